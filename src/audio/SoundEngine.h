@@ -1,0 +1,74 @@
+// The game's one sound engine: music and effects, played as plain 2D sounds on OpenAL Soft,
+// decoded from MP3 with libmpg123. Mixing runs on OpenAL's own thread and long files are
+// streamed by a small feeder thread of ours, so the main thread never waits on audio.
+// All public calls come from the main thread.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+namespace audio {
+
+namespace detail {
+struct Voice;
+class Mixer;
+} // namespace detail
+
+// A tracked sound, playing or finished. Only SoundEngine::play2D with track = true makes one.
+// Dropping the handle (resetting the shared_ptr) does not stop the sound; the engine keeps a
+// playing sound alive until it ends. A handle that outlives its engine reads as finished.
+class Sound {
+public:
+    explicit Sound(std::shared_ptr<detail::Voice> voice);
+    ~Sound();
+    Sound(const Sound&) = delete;
+    Sound& operator=(const Sound&) = delete;
+
+    // Silences it now; safe to call repeatedly, and after the engine is gone.
+    void stop();
+    // True once played to its end, or stopped.
+    bool isFinished() const;
+
+private:
+    std::shared_ptr<detail::Voice> voice_;
+};
+
+using SoundHandle = std::shared_ptr<Sound>;
+
+// Values the game never changes; tests shrink them to reach the edges quickly.
+struct SoundEngineOptions {
+    // Files estimated longer than this are streamed instead of decoded whole before playing.
+    double streamLongerThanSeconds = 8.0;
+    // Sources shared by the effects; when all are busy a new effect is skipped.
+    std::size_t effectSources = 32;
+};
+
+class SoundEngine {
+public:
+    // Opens the default device. With no device (or one that fails to open) prints one line
+    // saying sound is off and returns an engine in silent mode; never null, never throws.
+    static std::unique_ptr<SoundEngine> create(const SoundEngineOptions& options = {});
+
+    // Stops and releases every source, buffer, the feeder thread, the context and the device.
+    ~SoundEngine();
+    SoundEngine(const SoundEngine&) = delete;
+    SoundEngine& operator=(const SoundEngine&) = delete;
+
+    bool isSilent() const;
+
+    // Plays a file once or looping. With track = true returns a handle; with track = false
+    // returns nullptr. A missing or undecodable file is not heard, gives nullptr and prints
+    // one line naming the file (once per file). Silent mode: does nothing, returns nullptr.
+    // Also nullptr when every source is busy with a sound that has not finished.
+    SoundHandle play2D(const std::string& fileName, bool loop, bool track);
+
+    // Per-frame housekeeping from the main thread: hands finished sources back. Cheap.
+    void update();
+
+private:
+    explicit SoundEngine(std::unique_ptr<detail::Mixer> mixer);
+    std::unique_ptr<detail::Mixer> mixer_; // null in silent mode
+};
+
+} // namespace audio
