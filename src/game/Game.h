@@ -1,0 +1,135 @@
+// The one game in progress: its shaders, level objects, player, sound, countdown lengths and
+// the flags the timer threads share with the main thread. Members are defined in the folder
+// that owns the behaviour: game/ (rules, timers, ghosts, reset), scene/ (level, objects),
+// render/ (shaders, drawing, bloom).
+#pragma once
+
+#include "core/GameClock.h"
+#include "core/Math.h"
+#include "game/GhostSpawnQueue.h"
+#include "game/TimerThreads.h"
+#include "physics/Geometry.h"
+
+#include <GL/glew.h>
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+class Shader;
+class Camera;
+class Player;
+class GameObject;
+class ParticleSystem;
+class Model;
+namespace physics {
+class World;
+class Actor;
+}
+namespace audio {
+class SoundEngine;
+class Sound;
+}
+
+// Everything one level build creates. A reset drops the old level only after its actors are
+// released; no timer thread ever holds pointers into it.
+struct Level {
+    std::vector<std::unique_ptr<GameObject>> ownedObjects;
+    std::vector<std::unique_ptr<ParticleSystem>> ownedParticleSystems;
+    std::vector<GameObject*> ghosts; // built by loadLevel, handed to the spawn hand-over one by one
+    Level();
+    ~Level();
+    Level(Level&&) noexcept;
+    Level& operator=(Level&&) noexcept;
+};
+
+class Game {
+public:
+    Game();
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    std::shared_ptr<Shader> textureShader;
+    std::shared_ptr<Shader> pbrShader;
+    std::shared_ptr<Shader> compositeShader;
+    std::shared_ptr<Shader> textureBloomShader;
+    std::shared_ptr<Shader> blurShader;
+    std::shared_ptr<Shader> particleShader;
+    std::shared_ptr<Shader> textShader;
+    std::shared_ptr<Shader> instancingShader;
+
+    // Our physics layer has one object for what the engine calls physics and scene.
+    physics::World* scene = nullptr;
+    physics::Actor* groundPlane = nullptr;
+    std::unique_ptr<Player> player;
+    Camera* camera = nullptr;
+    physics::Material defaultMaterial{};
+    physics::Geometry treeGeometry = physics::Geometry::box(vec3(0.0f));
+    std::vector<GameObject*> objects;
+    std::vector<ParticleSystem*> particleSystems;
+    std::vector<GameObject*> treeBoxes;
+    std::unique_ptr<audio::SoundEngine> soundEngine;
+    std::shared_ptr<audio::Sound> backgroundMusic;
+
+    // Stop request of the current game's timers; Game::reset and Escape stop it, and every
+    // new game gets a fresh token.
+    core::StopToken stopToken;
+    std::atomic<bool> gameOver{false};
+    std::atomic<bool> resetRequested{false};
+    std::atomic<bool> showTitle{true};
+    int survivalSeconds = 180;
+    std::atomic<int> elapsedSeconds{0};
+    int ghostSpawnInterval = 10;
+    int ghostTeleportInterval = 10;
+    int ghostFreezeSeconds = 20;
+    float levelSize = 70.0f;
+    int treeCount = 600;
+    int stoneCount = 60;
+    GLuint quadVao = 0;
+    bool fogActive = false;
+    bool showHud = true;
+    bool cullingEnabled = false;
+
+    // Not part of the original set: what makes timers testable and shutdown clean.
+    core::GameClock* clock = nullptr;     // set by the entry point (or a test) before init
+    TimerThreads timers;                  // every timer thread, joined at shutdown
+    GhostSpawnQueue spawnQueue;           // ghosts decided on the spawn thread, added by update
+    Level level;                          // owner of the current level's objects and models
+    bool renderingEnabled = true;         // false in headless tests: no shaders, no GPU upload
+    bool physicsDebugDraw = false;        // F9 overlay of every collision shape
+    std::uint64_t generation = 0;         // counts games; stale spawn requests are dropped
+
+    void init(bool freeCamera);
+    void update(float deltaTime);
+    void draw();
+    void destroy();
+    void reset();
+    void stopTimers();
+    void toggleHud();
+    void toggleCulling();
+    void toggleFog();
+    void togglePhysicsDebug();
+
+    void loadShaders(bool freeCamera);
+    void loadLevel();
+    void addObject(GameObject* object, vec3 position, const physics::Geometry& geometry, const char* name,
+                   bool dynamic, float ghostSpeedFraction = -1.0f);
+    bool blurBloom(GLuint brightColorTexture, const GLuint pingpongFramebuffers[2], const GLuint pingpongTextures[2]);
+    void drawComposite(GLuint sceneColorTexture, GLuint bloomTexture);
+
+    // Timer bodies, each run on its own registered thread.
+    void startTitleTimer();
+    void startSurvivalTimer();
+    void startResetTimer();
+    void startInvincibilityTimer();
+    void startGhostFreezeTimer();
+    void startGhostSpawnTimer(std::size_t ghostCount);
+    void startGhostTeleportTimer();
+
+private:
+    void addSpawnedGhosts();
+};
+
+// The process-wide game, created before the entry point runs.
+Game& theGame();
