@@ -1,0 +1,46 @@
+// A Wavefront OBJ file (with its MTL library) as one mesh, drawn with its own shader.
+// Constructing a Model parses nothing twice (the parse is cached per file) and never touches
+// GL: the GPU objects are made on the first draw, or by upload().
+#pragma once
+
+#include "core/Math.h"
+#include "scene/Mesh.h"
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+class Shader;
+
+// Thrown when an OBJ file cannot be read or parsed; what() names the file and carries the
+// parser's own text.
+class ModelLoadError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class Model {
+public:
+    std::shared_ptr<Shader> shader;
+    Mesh mesh;
+    mat4 modelMatrix{1.0f};
+    int instanceCount = 1;
+    std::vector<mat4> instanceMatrices;
+    std::vector<mat3> instanceNormalMatrices;
+    bool pbr = false;
+
+    // directory carries its trailing separator ("assets/models/").
+    Model(const std::string& directory, const std::string& fileName, std::shared_ptr<Shader> shader,
+          bool pbr = false);
+    Model(const std::string& directory, const std::string& fileName, std::shared_ptr<Shader> shader, bool pbr,
+          int instanceCount, std::vector<mat4> instanceMatrices, std::vector<mat3> instanceNormalMatrices);
+    Model(Model&&) noexcept = default;
+    Model& operator=(Model&&) noexcept = default;
+
+    Mesh loadModel(const std::string& directory, const std::string& fileName);
+    void setModelMatrix(const mat4& matrix) { modelMatrix = matrix; }
+    // Creates the GPU objects now; needs a current context.
+    void upload() { mesh.setupMesh(); }
+    void draw();
+};
