@@ -1,0 +1,84 @@
+#include "HudImages.h"
+
+#include <stb_truetype.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace assetgen {
+
+Image makeFontAtlas(const std::filesystem::path& fontFile, int cellSize)
+{
+    std::ifstream in(fontFile, std::ios::binary);
+    if (!in) {
+        throw std::runtime_error("cannot read font " + fontFile.string());
+    }
+    const std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    stbtt_fontinfo font;
+    if (stbtt_InitFont(&font, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0)) == 0) {
+        throw std::runtime_error("not a TrueType font: " + fontFile.string());
+    }
+
+    // The HUD draws every character as a square and advances by that square, so the em is sized
+    // for the widest capitals to keep a small gap to their neighbours.
+    const float margin = static_cast<float>(cellSize) * 0.06f;
+    const float scale = stbtt_ScaleForMappingEmToPixels(&font, static_cast<float>(cellSize) * 0.84f);
+    int ascent = 0;
+    int descent = 0;
+    int lineGap = 0;
+    stbtt_GetFontVMetrics(&font, &ascent, &descent, &lineGap);
+    // Centre the span from the tallest ascender to the deepest descender in the cell.
+    const float inkTop = static_cast<float>(ascent) * scale * 0.93f;
+    const float inkBottom = static_cast<float>(-descent) * scale;
+    const float baseline = (static_cast<float>(cellSize) - (inkTop + inkBottom)) * 0.5f + inkTop;
+
+    Image atlas(cellSize * 16, cellSize * 16, 4);
+    for (std::size_t i = 0; i < atlas.pixels.size(); i += 4) {
+        // White everywhere, glyph or not, so filtering never pulls in a dark fringe.
+        atlas.pixels[i] = atlas.pixels[i + 1] = atlas.pixels[i + 2] = 255;
+    }
+    for (int code = 32; code <= 126; ++code) {
+        int x0 = 0;
+        int y0 = 0;
+        int x1 = 0;
+        int y1 = 0;
+        stbtt_GetCodepointBitmapBox(&font, code, scale, scale, &x0, &y0, &x1, &y1);
+        const int inkWidth = x1 - x0;
+        const int inkHeight = y1 - y0;
+        if (inkWidth <= 0 || inkHeight <= 0) {
+            continue; // the space stays empty
+        }
+        float glyphScale = scale;
+        const float room = static_cast<float>(cellSize) - 2.0f * margin;
+        if (static_cast<float>(inkWidth) > room) {
+            glyphScale = scale * room / static_cast<float>(inkWidth);
+        }
+        std::vector<unsigned char> coverage(static_cast<std::size_t>(cellSize * cellSize), 0);
+        stbtt_GetCodepointBitmapBox(&font, code, glyphScale, glyphScale, &x0, &y0, &x1, &y1);
+        const float left = (static_cast<float>(cellSize) - static_cast<float>(x1 - x0)) * 0.5f;
+        const int originX = static_cast<int>(std::floor(left));
+        const int originY = static_cast<int>(std::floor(baseline)) + y0;
+        const int w = std::min(x1 - x0, cellSize - originX);
+        const int h = std::min(y1 - y0, cellSize - std::max(originY, 0));
+        if (w <= 0 || h <= 0 || originY < 0) {
+            throw std::runtime_error("glyph does not fit its cell: " + std::to_string(code));
+        }
+        stbtt_MakeCodepointBitmapSubpixel(&font, &coverage[static_cast<std::size_t>(originY * cellSize + originX)], w, h,
+                                          cellSize, glyphScale, glyphScale, left - static_cast<float>(originX), 0.0f,
+                                          code);
+
+        const int cellX = (code % 16) * cellSize;
+        const int cellY = (code / 16) * cellSize;
+        for (int y = 0; y < cellSize; ++y) {
+            for (int x = 0; x < cellSize; ++x) {
+                atlas.at(cellX + x, cellY + y)[3] = coverage[static_cast<std::size_t>(y * cellSize + x)];
+            }
+        }
+    }
+    return atlas;
+}
+
+} // namespace assetgen
