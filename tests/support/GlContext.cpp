@@ -1,0 +1,113 @@
+#include "support/GlContext.h"
+
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+
+#include <cstdlib>
+
+namespace testgl {
+
+namespace {
+
+struct State {
+    GLFWwindow* window = nullptr;
+    std::string reason;
+    std::vector<std::string> messages;
+};
+
+State& state()
+{
+    static State s;
+    return s;
+}
+
+void GLAPIENTRY collect(GLenum, GLenum type, GLuint, GLenum, GLsizei, const GLchar* message, const void*)
+{
+    if (type == GL_DEBUG_TYPE_ERROR || type == GL_DEBUG_TYPE_UNDEFINED_BEHAVIOR ||
+        type == GL_DEBUG_TYPE_DEPRECATED_BEHAVIOR)
+        state().messages.emplace_back(message);
+}
+
+State& create()
+{
+    State& s = state();
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+        s.reason = "no display (set DISPLAY to an Xvfb server)";
+        return s;
+    }
+    if (!glfwInit()) {
+        s.reason = "glfwInit failed";
+        return s;
+    }
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 4);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+    glfwWindowHint(GLFW_OPENGL_DEBUG_CONTEXT, GLFW_TRUE);
+    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+    glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
+    s.window = glfwCreateWindow(WindowWidth, WindowHeight, "gltest", nullptr, nullptr);
+    if (s.window == nullptr) {
+        s.reason = "no OpenGL 4.3 core context";
+        glfwTerminate();
+        return s;
+    }
+    glfwMakeContextCurrent(s.window);
+    glewExperimental = GL_TRUE;
+    if (glewInit() != GLEW_OK) {
+        s.reason = "glewInit failed";
+        glfwDestroyWindow(s.window);
+        s.window = nullptr;
+        glfwTerminate();
+        return s;
+    }
+    glDebugMessageCallback(collect, nullptr);
+    glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
+    glViewport(0, 0, WindowWidth, WindowHeight);
+    return s;
+}
+
+} // namespace
+
+GLFWwindow* context()
+{
+    static State& s = create();
+    return s.window;
+}
+
+const std::string& skipReason()
+{
+    context();
+    return state().reason;
+}
+
+std::vector<std::string> takeDebugMessages()
+{
+    std::vector<std::string> taken;
+    taken.swap(state().messages);
+    return taken;
+}
+
+void GlTest::SetUp()
+{
+    if (context() == nullptr)
+        GTEST_SKIP() << skipReason();
+    // Each test starts from the state it would find after start-up.
+    glUseProgram(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindVertexArray(0);
+    glActiveTexture(GL_TEXTURE0);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glViewport(0, 0, WindowWidth, WindowHeight);
+    takeDebugMessages();
+}
+
+void GlTest::TearDown()
+{
+    if (context() == nullptr)
+        return;
+    glFinish();
+    EXPECT_EQ(takeDebugMessages(), std::vector<std::string>{}) << "GL debug errors during the test";
+}
+
+} // namespace testgl
