@@ -12,7 +12,7 @@ namespace audio {
 
 namespace detail {
 struct Voice;
-class Mixer;
+class EngineCore;
 } // namespace detail
 
 // A tracked sound, playing or finished. Only SoundEngine::play2D with track = true makes one.
@@ -67,8 +67,8 @@ public:
     void update();
 
 private:
-    explicit SoundEngine(std::unique_ptr<detail::Mixer> mixer);
-    std::unique_ptr<detail::Mixer> mixer_; // null in silent mode
+    explicit SoundEngine(std::unique_ptr<detail::EngineCore> core);
+    std::unique_ptr<detail::EngineCore> core_; // null in silent mode
 };
 
 } // namespace audio

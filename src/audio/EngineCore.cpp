@@ -1,0 +1,39 @@
+#include "audio/EngineCore.h"
+
+namespace audio::detail {
+
+std::unique_ptr<EngineCore> EngineCore::open(const SoundEngineOptions& options)
+{
+    std::optional<AudioDevice> device = AudioDevice::open();
+    if (!device)
+        return nullptr;
+    return std::make_unique<EngineCore>(std::move(*device), options);
+}
+
+EngineCore::EngineCore(AudioDevice device, const SoundEngineOptions& options)
+    : device_(std::move(device)), clips_(options.streamLongerThanSeconds), effects_(options.effectSources)
+{
+}
+
+EngineCore::~EngineCore()
+{
+    // The feeder's thread must be gone before anything it touches is.
+    feeder_.reset();
+}
+
+std::shared_ptr<Voice> EngineCore::play(const std::string& fileName, bool loop)
+{
+    const Clip& clip = clips_.get(fileName);
+    if (clip.whole)
+        return effects_.play(clip.whole.id(), loop);
+    if (!clip.streamed)
+        return nullptr;
+    if (!feeder_)
+        feeder_ = std::make_shared<StreamFeeder>();
+    auto voice = std::make_shared<Voice>(true);
+    voice->feeder = feeder_;
+    feeder_->start(clip.streamed, loop, voice);
+    return voice;
+}
+
+} // namespace audio::detail

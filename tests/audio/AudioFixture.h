@@ -1,0 +1,49 @@
+// Helpers for the audio tests: tone files made at test time (a WAV of our own, encoded by the
+// lame program), OpenAL Soft pointed at a backend through the environment, and a reader and a
+// few measures for the wave backend's recordings.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace audiotest {
+
+inline constexpr int recordingRate = 44100;
+
+// Writes a mono 16-bit WAV holding the sum of sines at the given frequencies.
+void writeToneWav(const std::filesystem::path& path, const std::vector<double>& frequencies, double seconds,
+                  double amplitude = 0.25);
+
+// An MP3 of a tone, made once and kept in the build tree for later test runs.
+std::filesystem::path toneMp3(double frequency, double seconds);
+
+// A fresh, empty directory for one test.
+std::filesystem::path scratchDirectory(const std::string& name);
+
+// OpenAL Soft's null backend: a device that plays nothing.
+void useNullBackend();
+// A backend name that does not exist, so no device opens.
+void useNoBackend();
+// OpenAL Soft's wave backend, recording mono 16-bit 44.1 kHz into the returned file in real time.
+// The file is complete once the engine that opened the device is destroyed.
+std::filesystem::path useWaveBackend(const std::filesystem::path& directory);
+
+// The samples of a mono 16-bit WAV file.
+std::vector<std::int16_t> readWavSamples(const std::filesystem::path& path);
+
+// Where sound is heard in a recording, in seconds from its start, judged in 10 ms windows.
+struct AudibleSpan {
+    double begin = -1.0;
+    double end = -1.0;
+    double longestGap = 0.0; // the longest quiet stretch between begin and end
+    bool heard() const { return begin >= 0.0; }
+    double length() const { return end - begin; }
+};
+AudibleSpan audibleSpan(const std::vector<std::int16_t>& samples);
+
+// The amplitude (0..1 of full scale) of one frequency in samples [beginSeconds, endSeconds).
+double toneLevel(const std::vector<std::int16_t>& samples, double frequency, double beginSeconds, double endSeconds);
+
+} // namespace audiotest

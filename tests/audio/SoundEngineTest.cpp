@@ -1,0 +1,219 @@
+// The engine's bookkeeping against a real OpenAL Soft device that plays nothing (the null
+// backend) or no device at all: what it says, what it hands back, what it keeps.
+#include "AudioFixture.h"
+
+#include "audio/SoundEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+using audio::SoundEngine;
+using audio::SoundEngineOptions;
+
+std::unique_ptr<SoundEngine> createQuietly(const SoundEngineOptions& options = {})
+{
+    testing::internal::CaptureStdout();
+    auto engine = SoundEngine::create(options);
+    const std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(said, "") << "a device was expected";
+    return engine;
+}
+
+// Streams start on the feeder thread, so wait for a sound to end rather than assume it has.
+bool finishesWithin(audio::Sound& sound, SoundEngine& engine, std::chrono::milliseconds limit)
+{
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (!sound.isFinished()) {
+        if (std::chrono::steady_clock::now() > until)
+            return false;
+        engine.update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+TEST(SoundEngineWithoutDevice, SaysSoundIsOffOnceAndDoesNothing)
+{
+    audiotest::useNoBackend();
+    const fs::path tone = audiotest::toneMp3(440, 0.2);
+
+    testing::internal::CaptureStdout();
+    auto engine = SoundEngine::create();
+    ASSERT_NE(engine, nullptr);
+    EXPECT_TRUE(engine->isSilent());
+    EXPECT_EQ(engine->play2D(tone.string(), true, true), nullptr);
+    EXPECT_EQ(engine->play2D(tone.string(), false, false), nullptr);
+    EXPECT_EQ(engine->play2D("assets/audio/missing.mp3", false, true), nullptr);
+    engine->update();
+    engine.reset();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Sound is off: no audio device could be opened\n");
+}
+
+TEST(SoundEngineFiles, UnplayableFileGivesNoHandleAndOneLineNamingIt)
+{
+    audiotest::useNullBackend();
+    const fs::path dir = audiotest::scratchDirectory("unplayable");
+    std::ofstream(dir / "garbage.mp3") << "This is a text file wearing an mp3 name.\n";
+    std::ofstream(dir / "empty.mp3");
+    const fs::path tone = audiotest::toneMp3(440, 0.2);
+    {
+        // Only the start of a real file: its header parses, but no whole frame follows.
+        std::ifstream in(tone, std::ios::binary);
+        std::string head(60, '\0');
+        in.read(head.data(), static_cast<std::streamsize>(head.size()));
+        std::ofstream(dir / "truncated.mp3", std::ios::binary) << head;
+    }
+
+    const struct {
+        const char* name;
+        fs::path path;
+    } cases[] = {
+        {"missing", dir / "missing.mp3"},
+        {"not mp3", dir / "garbage.mp3"},
+        {"empty", dir / "empty.mp3"},
+        {"truncated", dir / "truncated.mp3"},
+        {"a directory", dir},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto engine = createQuietly();
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(engine->play2D(c.path.string(), false, true), nullptr);
+        EXPECT_EQ(engine->play2D(c.path.string(), true, true), nullptr);
+        EXPECT_EQ(engine->play2D(c.path.string(), false, false), nullptr);
+        // A good file afterwards still plays and says nothing.
+        EXPECT_NE(engine->play2D(tone.string(), false, true), nullptr);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "Sound failed to load at path: " + c.path.string() + "\n");
+    }
+}
+
+// Both ways a file can be held: decoded whole into one buffer, or streamed by the feeder.
+struct PlayPath {
+    const char* name;
+    double streamLongerThanSeconds;
+};
+const PlayPath playPaths[] = {{"decoded whole", 60.0}, {"streamed", 0.0}};
+
+TEST(SoundEngineFiles, DecodesEachFileOnceAndReplaysItFromMemory)
+{
+    audiotest::useNullBackend();
+    for (const PlayPath& path : playPaths) {
+        SCOPED_TRACE(path.name);
+        const fs::path dir = audiotest::scratchDirectory("cache");
+        const fs::path copy = dir / "effect.mp3";
+        fs::copy_file(audiotest::toneMp3(440, 0.2), copy);
+
+        auto engine = createQuietly({.streamLongerThanSeconds = path.streamLongerThanSeconds});
+        auto first = engine->play2D(copy.string(), false, true);
+        ASSERT_NE(first, nullptr);
+        ASSERT_TRUE(finishesWithin(*first, *engine, std::chrono::seconds(3)));
+        fs::remove(copy);
+
+        testing::internal::CaptureStdout();
+        auto again = engine->play2D(copy.string(), false, true);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        ASSERT_NE(again, nullptr);
+        EXPECT_FALSE(again->isFinished());
+        EXPECT_TRUE(finishesWithin(*again, *engine, std::chrono::seconds(3)));
+    }
+}
+
+TEST(SoundEngineHandles, TrackOnlyGivesAHandleWhenAsked)
+{
+    audiotest::useNullBackend();
+    const fs::path tone = audiotest::toneMp3(440, 0.2);
+    for (const PlayPath& path : playPaths) {
+        SCOPED_TRACE(path.name);
+        auto engine = createQuietly({.streamLongerThanSeconds = path.streamLongerThanSeconds});
+        EXPECT_EQ(engine->play2D(tone.string(), false, false), nullptr);
+        auto music = engine->play2D(tone.string(), true, true);
+        ASSERT_NE(music, nullptr);
+        EXPECT_FALSE(music->isFinished());
+    }
+}
+
+TEST(SoundEngineHandles, StopEndsASoundAndMayBeRepeated)
+{
+    audiotest::useNullBackend();
+    const fs::path tone = audiotest::toneMp3(440, 0.2);
+    for (const PlayPath& path : playPaths) {
+        SCOPED_TRACE(path.name);
+        auto engine = createQuietly({.streamLongerThanSeconds = path.streamLongerThanSeconds});
+        auto music = engine->play2D(tone.string(), true, true);
+        ASSERT_NE(music, nullptr);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_FALSE(music->isFinished()) << "a loop ended by itself";
+        music->stop();
+        EXPECT_TRUE(music->isFinished());
+        music->stop();
+        engine->update();
+        EXPECT_TRUE(music->isFinished());
+    }
+}
+
+TEST(SoundEngineHandles, OutliveTheEngineHarmlessly)
+{
+    audiotest::useNullBackend();
+    const fs::path tone = audiotest::toneMp3(440, 0.2);
+    for (const PlayPath& path : playPaths) {
+        SCOPED_TRACE(path.name);
+        auto engine = createQuietly({.streamLongerThanSeconds = path.streamLongerThanSeconds});
+        auto playing = engine->play2D(tone.string(), true, true);
+        auto stopped = engine->play2D(tone.string(), true, true);
+        ASSERT_NE(playing, nullptr);
+        ASSERT_NE(stopped, nullptr);
+        stopped->stop();
+        engine.reset();
+        EXPECT_TRUE(playing->isFinished());
+        playing->stop();
+        stopped->stop();
+        EXPECT_TRUE(stopped->isFinished());
+    }
+}
+
+TEST(SoundEnginePool, SkipsAnEffectWhenEverySourceStillPlays)
+{
+    audiotest::useNullBackend();
+    const fs::path tone = audiotest::toneMp3(440, 0.2);
+    auto engine = createQuietly({.effectSources = 2});
+    auto a = engine->play2D(tone.string(), true, true);
+    auto b = engine->play2D(tone.string(), true, true);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(engine->play2D(tone.string(), false, true), nullptr);
+    EXPECT_FALSE(a->isFinished());
+    EXPECT_FALSE(b->isFinished());
+
+    // A stopped sound's source is free again, and taking it leaves the other loop alone.
+    a->stop();
+    auto c = engine->play2D(tone.string(), false, true);
+    ASSERT_NE(c, nullptr);
+    EXPECT_FALSE(b->isFinished());
+    EXPECT_TRUE(a->isFinished());
+
+    // So is the source of a sound that played to its end, handle dropped or not.
+    EXPECT_TRUE(finishesWithin(*c, *engine, std::chrono::seconds(3)));
+    c.reset();
+    EXPECT_NE(engine->play2D(tone.string(), false, true), nullptr);
+    EXPECT_EQ(engine->play2D(tone.string(), false, true), nullptr);
+}
+
+TEST(SoundEnginePool, DroppedHandleLeavesTheSoundPlaying)
+{
+    audiotest::useNullBackend();
+    const fs::path tone = audiotest::toneMp3(440, 0.2);
+    auto engine = createQuietly({.effectSources = 1});
+    engine->play2D(tone.string(), true, true).reset();
+    engine->update();
+    // The loop still holds the only source.
+    EXPECT_EQ(engine->play2D(tone.string(), false, true), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,158 @@
+// What the engine really plays, heard through OpenAL Soft's wave backend: it records the mix
+// in real time to a file that these tests read back. Tones are short to keep the run brief.
+#include "AudioFixture.h"
+
+#include "audio/SoundEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+using audio::SoundEngine;
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Runs the engine's per-frame housekeeping for a while, as the game's frame loop would.
+void playFor(SoundEngine& engine, double seconds)
+{
+    const auto until = Clock::now() + std::chrono::duration<double>(seconds);
+    while (Clock::now() < until) {
+        engine.update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+struct PlayPath {
+    const char* name;
+    double streamLongerThanSeconds;
+};
+const PlayPath playPaths[] = {{"decoded whole", 60.0}, {"streamed", 0.0}};
+
+void PrintTo(const PlayPath& path, std::ostream* out)
+{
+    *out << path.name;
+}
+
+class SoundRecording : public testing::TestWithParam<PlayPath> {
+protected:
+    void SetUp() override
+    {
+        dir_ = audiotest::scratchDirectory(std::string("recording-") + testing::UnitTest::GetInstance()->current_test_info()->name());
+        recording_ = audiotest::useWaveBackend(dir_);
+        engine_ = SoundEngine::create({.streamLongerThanSeconds = GetParam().streamLongerThanSeconds});
+        // The recording starts with the device.
+        start_ = Clock::now();
+        ASSERT_FALSE(engine_->isSilent());
+    }
+
+    // Closes the device so the file is complete, and reads it.
+    std::vector<std::int16_t> finishRecording()
+    {
+        engine_.reset();
+        return audiotest::readWavSamples(recording_);
+    }
+
+    fs::path dir_;
+    fs::path recording_;
+    std::unique_ptr<SoundEngine> engine_;
+    Clock::time_point start_;
+};
+
+TEST_P(SoundRecording, OnceIsHeardForItsLengthThenFinishes)
+{
+    const fs::path tone = audiotest::toneMp3(440, 0.3);
+    auto sound = engine_->play2D(tone.string(), false, true);
+    ASSERT_NE(sound, nullptr);
+    EXPECT_FALSE(sound->isFinished());
+    while (!sound->isFinished() && secondsSince(start_) < 3.0)
+        playFor(*engine_, 0.01);
+    EXPECT_TRUE(sound->isFinished());
+    const double finishedAt = secondsSince(start_);
+    playFor(*engine_, 0.2);
+
+    const auto samples = finishRecording();
+    const audiotest::AudibleSpan span = audiotest::audibleSpan(samples);
+    ASSERT_TRUE(span.heard());
+    // Gapless decoding: the encoder's padding is not played.
+    EXPECT_NEAR(span.length(), 0.3, 0.04);
+    EXPECT_LT(span.end, finishedAt + 0.1) << "isFinished came long after the sound ended";
+    EXPECT_GT(audiotest::toneLevel(samples, 440, span.begin, span.end), 0.15);
+}
+
+TEST_P(SoundRecording, LoopIsHeardWithoutGapsUntilStopped)
+{
+    const fs::path tone = audiotest::toneMp3(660, 0.2);
+    auto sound = engine_->play2D(tone.string(), true, true);
+    ASSERT_NE(sound, nullptr);
+    playFor(*engine_, 1.0);
+    EXPECT_FALSE(sound->isFinished());
+    const double stoppedAt = secondsSince(start_);
+    sound->stop();
+    EXPECT_TRUE(sound->isFinished());
+    playFor(*engine_, 0.3);
+
+    const auto samples = finishRecording();
+    const audiotest::AudibleSpan span = audiotest::audibleSpan(samples);
+    ASSERT_TRUE(span.heard());
+    EXPECT_GT(span.length(), 4 * 0.2) << "the loop did not go round";
+    EXPECT_LT(span.longestGap, 0.015) << "silence where the loop joins";
+    EXPECT_LT(span.end, stoppedAt + 0.15) << "still heard after stop";
+    EXPECT_GT(audiotest::toneLevel(samples, 660, span.end - 0.2, span.end), 0.15);
+}
+
+TEST_P(SoundRecording, DroppedHandleStillPlaysToTheEnd)
+{
+    const fs::path tone = audiotest::toneMp3(440, 0.3);
+    engine_->play2D(tone.string(), false, true).reset();
+    engine_->play2D(tone.string(), false, false);
+    playFor(*engine_, 0.6);
+    const audiotest::AudibleSpan span = audiotest::audibleSpan(finishRecording());
+    ASSERT_TRUE(span.heard());
+    EXPECT_NEAR(span.length(), 0.3, 0.04);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, SoundRecording, testing::ValuesIn(playPaths),
+                         [](const testing::TestParamInfo<PlayPath>& info) {
+                             return info.param.streamLongerThanSeconds > 0 ? "DecodedWhole" : "Streamed";
+                         });
+
+TEST(SoundMixing, EffectsOverlapEachOtherAndTheMusic)
+{
+    const fs::path dir = audiotest::scratchDirectory("overlap");
+    const fs::path recording = audiotest::useWaveBackend(dir);
+    const fs::path music = audiotest::toneMp3(300, 0.25);
+    const fs::path low = audiotest::toneMp3(700, 0.4);
+    const fs::path high = audiotest::toneMp3(1500, 0.4);
+    {
+        // Streams anything longer than the effects, so the music takes the feeder's path.
+        auto engine = SoundEngine::create({.streamLongerThanSeconds = 0.2});
+        ASSERT_FALSE(engine->isSilent());
+        auto background = engine->play2D(music.string(), true, true);
+        ASSERT_NE(background, nullptr);
+        engine->play2D(low.string(), false, false);
+        engine->play2D(high.string(), false, false);
+        playFor(*engine, 0.6);
+    }
+    const auto samples = audiotest::readWavSamples(recording);
+    const audiotest::AudibleSpan span = audiotest::audibleSpan(samples);
+    ASSERT_TRUE(span.heard());
+    const double from = span.begin + 0.1;
+    const double to = span.begin + 0.3;
+    for (double frequency : {300.0, 700.0, 1500.0}) {
+        SCOPED_TRACE(frequency);
+        EXPECT_GT(audiotest::toneLevel(samples, frequency, from, to), 0.08);
+    }
+    // A frequency nobody played stays absent: the levels above are not leakage.
+    EXPECT_LT(audiotest::toneLevel(samples, 1100, from, to), 0.01);
+}
+
+} // namespace
