@@ -32,12 +32,15 @@ class Sound;
 }
 
 // Everything one level build creates. A reset drops the old level only after its actors are
-// released; no timer thread ever holds pointers into it.
+// released; no timer thread ever holds pointers into it. Models go last: objects point at them.
 struct Level {
+    std::vector<std::unique_ptr<Model>> ownedModels;
     std::vector<std::unique_ptr<GameObject>> ownedObjects;
     std::vector<std::unique_ptr<ParticleSystem>> ownedParticleSystems;
     std::vector<GameObject*> ghosts; // built by loadLevel, handed to the spawn hand-over one by one
     Level();
+    Level(const Level&) = delete;
+    Level& operator=(const Level&) = delete;
     ~Level();
     Level(Level&&) noexcept;
     Level& operator=(Level&&) noexcept;
@@ -73,8 +76,10 @@ public:
     std::shared_ptr<audio::Sound> backgroundMusic;
 
     // Stop request of the current game's timers; Game::reset and Escape stop it, and every
-    // new game gets a fresh token.
+    // new game gets a fresh token. Timers copy it when they start.
     core::StopToken stopToken;
+    // Stopped only at shutdown: ends the timers that ignore the game's stop request.
+    core::StopToken shutdownToken;
     std::atomic<bool> gameOver{false};
     std::atomic<bool> resetRequested{false};
     std::atomic<bool> showTitle{true};
@@ -93,6 +98,7 @@ public:
 
     // Not part of the original set: what makes timers testable and shutdown clean.
     core::GameClock* clock = nullptr;     // set by the entry point (or a test) before init
+    std::unique_ptr<core::GameClock> ownedClock; // real time, when nobody set a clock
     TimerThreads timers;                  // every timer thread, joined at shutdown
     GhostSpawnQueue spawnQueue;           // ghosts decided on the spawn thread, added by update
     Level level;                          // owner of the current level's objects and models
@@ -106,6 +112,8 @@ public:
     void destroy();
     void reset();
     void stopTimers();
+    // Stops every timer, game or not, and waits for all of them: first thing at shutdown.
+    void shutdownTimers();
     void toggleHud();
     void toggleCulling();
     void toggleFog();
@@ -114,11 +122,12 @@ public:
     void loadShaders(bool freeCamera);
     void loadLevel();
     void addObject(GameObject* object, vec3 position, const physics::Geometry& geometry, const char* name,
-                   bool dynamic, float ghostSpeedFraction = -1.0f);
+                   bool dynamic, double ghostSpeedFraction = -1.0);
     bool blurBloom(GLuint brightColorTexture, const GLuint pingpongFramebuffers[2], const GLuint pingpongTextures[2]);
     void drawComposite(GLuint sceneColorTexture, GLuint bloomTexture);
 
-    // Timer bodies, each run on its own registered thread.
+    // Timer bodies, each run on its own registered thread. Each copies what it needs (the
+    // game's stop token, its start time, its duration) when it starts, on the main thread.
     void startTitleTimer();
     void startSurvivalTimer();
     void startResetTimer();
@@ -129,7 +138,5 @@ public:
 
 private:
     void addSpawnedGhosts();
+    void ensureClock();
 };
-
-// The process-wide game, created before the entry point runs.
-Game& theGame();
