@@ -1,0 +1,65 @@
+// The player: a kinematic capsule moved by the character controller, with its own jump and
+// gravity (the world's gravity does not act on a kinematic body) and a crouch.
+#pragma once
+
+#include "core/Math.h"
+#include "physics/CharacterController.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace physics {
+class World;
+}
+namespace audio {
+class SoundEngine;
+}
+
+// Ten times the player's latest displacement: the push a stone gets when walked into.
+extern vec3 pushVector;
+// The sound engine as the contact handler sees it; stored by the Player constructor.
+extern audio::SoundEngine* soundEngineRef;
+
+class Player {
+public:
+    // Contacts go to report; by default the game's contact handler.
+    Player(physics::World& scene, audio::SoundEngine* soundEngine, physics::ControllerHitReport* report = nullptr);
+    ~Player();
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
+
+    bool crouched = false;
+    physics::World* scene;
+    std::unique_ptr<physics::CharacterController> controller;
+    std::uint8_t collisionFlags = 0;
+    bool rising = false;
+    bool falling = true; // so the player drops onto the ground at start
+    float gravity = -11.0f;
+    float velocityStep = 0.04f; // per frame, not per second
+    float velocityFactor = 1.0f;
+    float jumpHeight = 2.5f;
+    float jumpApexY = 2.5f;
+    float standingHeight = 1.6f;
+    float crouchHeight = 0.05f;
+    float radius = 0.8f;
+    double lastY = 0.0;
+    float slopeLimit;
+    vec3 upDirection{0.0f, 1.0f, 0.0f};
+    float stepOffset = 0.01f;
+    float contactOffset = 0.001f;
+    dvec3 startPosition;
+
+    static constexpr float MinDistance = 0.001f;
+
+    void move(vec3 displacement, float deltaTime, const physics::ControllerFilters& filters = {});
+    void applyGravity(float deltaTime);
+    void jump(float deltaTime);
+    void toggleCrouch();
+    // Back to the start of a game: the game globals and the capsule's place.
+    void reset();
+    // Takes the capsule out of the world; the player moves no more.
+    void release();
+
+private:
+    void moveBy(vec3 displacement, float deltaTime, const physics::ControllerFilters& filters = {});
+};

@@ -1,0 +1,105 @@
+// The countdowns of one game. Each waits on the game clock (asleep, not spinning) and on
+// the stop token of the game that started it, so a timer of an old game can never act in a
+// new one. Start time, duration and token are taken on the main thread when the timer
+// starts; with a manual clock the schedule does not depend on when the thread gets going.
+#include "core/Log.h"
+#include "game/Game.h"
+#include "game/GameGlobals.h"
+
+#include <string>
+
+void Game::startTitleTimer()
+{
+    showTitle = true;
+    const core::StopToken token = stopToken;
+    const double startMs = clock->nowMs();
+    timers.start(generation, [this, token, startMs] {
+        core::printBlankThenLine("Started title timer");
+        if (clock->waitUntil(startMs, 5000.0, token, [](double) {}) == core::WaitResult::Expired)
+            showTitle = false;
+        else
+            core::printLine("Stopped title timer...");
+    });
+}
+
+void Game::startSurvivalTimer()
+{
+    const double durationMs = survivalSeconds * 1000.0;
+    const core::StopToken token = stopToken;
+    const double startMs = clock->nowMs();
+    timers.start(generation, [this, token, startMs, durationMs] {
+        core::printBlankThenLine("Started survival timer");
+        const auto publish = [this](double elapsedMs) { elapsedSeconds = static_cast<int>(elapsedMs / 1000.0); };
+        if (clock->waitUntil(startMs, durationMs, token, publish) == core::WaitResult::Expired) {
+            core::printBlankThenLine("Time is up! You survived!");
+            core::printLine("Congratulations!");
+            playerWon = true;
+        } else {
+            core::printLine("Stopped survival timer...");
+        }
+    });
+}
+
+void Game::startResetTimer()
+{
+    resetRequested = false;
+    const core::StopToken token = stopToken;
+    const double startMs = clock->nowMs();
+    timers.start(generation, [this, token, startMs] {
+        core::printBlankThenLine("Started reset timer");
+        if (clock->waitUntil(startMs, 500.0, token, [](double) {}) == core::WaitResult::Expired) {
+            core::printBlankThenLine("---------- RESETTING GAME ----------");
+            resetRequested = true;
+        } else {
+            core::printLine("Stopped reset timer...");
+        }
+    });
+}
+
+// Belongs to no game: it may clear the flag a little into the next game, as it always has,
+// and only shutdown stops it.
+void Game::startInvincibilityTimer()
+{
+    invincible = true;
+    const core::StopToken token = shutdownToken;
+    const double startMs = clock->nowMs();
+    timers.start(TimerThreads::NoGame, [this, token, startMs] {
+        core::printBlankThenLine("Invincible for " + std::to_string(3) + " seconds");
+        if (clock->waitUntil(startMs, 3000.0, token, [](double) {}) == core::WaitResult::Expired)
+            invincible = false;
+    });
+}
+
+// Game::update raises ghostFreezeRunning before starting this. Its stop message has always
+// called it the teleport timer; players' logs are compared against that text.
+void Game::startGhostFreezeTimer()
+{
+    const double durationMs = ghostFreezeSeconds * 1000.0;
+    const core::StopToken token = stopToken;
+    const double startMs = clock->nowMs();
+    timers.start(generation, [this, token, startMs, durationMs] {
+        if (clock->waitUntil(startMs, durationMs, token, [](double) {}) == core::WaitResult::Expired) {
+            ghostFreezeRunning = false;
+            backpackCollected = false;
+        } else {
+            core::printLine("Stopped ghost teleport timer...");
+        }
+    });
+}
+
+// Once per game, after its interval, grants the one near-player teleport (the first ghost
+// within 8 units once three have spawned is thrown to the player's far side), then ends.
+void Game::startGhostTeleportTimer()
+{
+    const double durationMs = ghostTeleportInterval * 1000.0;
+    const core::StopToken token = stopToken;
+    const double startMs = clock->nowMs();
+    timers.start(generation, [this, token, startMs, durationMs] {
+        if (ghostTeleportArmed && gameOver)
+            return;
+        if (clock->waitUntil(startMs, durationMs, token, [](double) {}) == core::WaitResult::Expired)
+            ghostTeleportArmed = true;
+        else
+            core::printLine("Stopped ghost teleport timer...");
+    });
+}

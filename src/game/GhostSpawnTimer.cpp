@@ -1,0 +1,45 @@
+// The ghost spawn timer: every interval it decides where the next ghost appears and how
+// fast it is, with this thread's own random sequence (which starts afresh in every game, so
+// every game's ghosts come at the same places with the same speeds), and hands that to the
+// main thread, which adds the ghost at the top of its next frame.
+#include "core/Log.h"
+#include "core/Random.h"
+#include "game/Game.h"
+#include "game/GameGlobals.h"
+#include "game/SpawnArea.h"
+
+#include <string>
+
+void Game::startGhostSpawnTimer(std::size_t ghostCount)
+{
+    const int intervalSeconds = ghostSpawnInterval;
+    const SpawnArea area(levelSize);
+    const std::uint64_t game = generation;
+    const core::StopToken token = stopToken;
+    const double startMs = clock->nowMs();
+    timers.start(game, [this, intervalSeconds, area, game, token, startMs, ghostCount] {
+        const double intervalMs = intervalSeconds * 1000.0;
+        // Each wait ends a whole interval after the previous one, so spawns do not drift.
+        double waitStartMs = startMs;
+        for (;;) {
+            if (gameOver)
+                return;
+            core::printBlankThenLine("Next ghost appears in " + std::to_string(intervalSeconds) + " seconds");
+            if (clock->waitUntil(waitStartMs, intervalMs, token, [](double) {}) == core::WaitResult::Stopped) {
+                core::printLine("Stopped ghost spawn timer...");
+                return;
+            }
+            waitStartMs += intervalMs;
+            const int index = ghostsSpawned;
+            if (index < 0 || static_cast<std::size_t>(index) >= ghostCount) {
+                core::printLine("Stopped ghost spawn timer...");
+                return;
+            }
+            const float x = area.randomCoordinate();
+            const float z = area.randomCoordinate();
+            const double speedFraction = core::randFraction();
+            spawnQueue.push(GhostSpawnRequest{game, static_cast<std::size_t>(index), x, z, speedFraction});
+            ghostsSpawned += 1;
+        }
+    });
+}

@@ -1,0 +1,42 @@
+#include "app/Player.h"
+#include "game/Game.h"
+#include "game/GameGlobals.h"
+#include "game/Sound.h"
+#include "physics/Actor.h"
+#include "render/ParticleSystem.h"
+#include "scene/GameObject.h"
+
+// The old game's timers are stopped and waited for before anything is torn down: their stop
+// messages come before the new game's first lines, none of them can touch the new game, and
+// the old level can be freed because nothing points into it any more.
+void Game::reset()
+{
+    const std::uint64_t oldGame = generation;
+    stopTimers();
+    timers.joinGame(oldGame);
+    spawnQueue.clear();
+
+    ghostsSpawned = 0;
+    ghostTeleportArmed = false;
+    if (player)
+        player->reset();
+
+    for (GameObject* object : objects)
+        object->releaseActor();
+    for (GameObject* object : treeBoxes)
+        object->releaseActor();
+    if (groundPlane) {
+        groundPlane->release();
+        groundPlane = nullptr;
+    }
+    objects.clear();
+    particleSystems.clear();
+    treeBoxes.clear();
+    level = Level();
+
+    ++generation;
+    stopToken = core::StopToken();
+    loadLevel();
+    backgroundMusic = playBackgroundMusic(soundEngine.get());
+    startSurvivalTimer();
+}

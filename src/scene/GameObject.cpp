@@ -1,0 +1,129 @@
+#include "scene/GameObject.h"
+
+#include "core/Log.h"
+#include "core/Random.h"
+#include "game/Game.h"
+#include "game/GameGlobals.h"
+#include "game/GhostChase.h"
+#include "physics/Actor.h"
+#include "physics/World.h"
+#include "scene/Model.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <string_view>
+
+GameObject::GameObject() { ++live_; }
+
+GameObject::GameObject(Model* model) : model(model)
+{
+    ++live_;
+    if (model)
+        boundingVolume.emplace(*model);
+}
+
+GameObject::~GameObject() { --live_; }
+
+void GameObject::update(float deltaTime, dvec3 playerPosition)
+{
+    physics::Actor* actor = staticActor;
+    float scale = 1.0f;
+    float angle = 0.0f;
+    if (!actor) {
+        actor = dynamicActor;
+        if (!actor) {
+            core::printLine("No actor is set for this object!");
+            return;
+        }
+        const std::string& name = actor->name();
+        if (name == "ghost" && !ghostFreezeSnapshot) {
+            const physics::Transform pose = actor->getGlobalPose();
+            const GhostChase chase = chaseStep(pose.position, playerPosition, speed, deltaTime);
+            // The teleport permission is spent by the first ghost that qualifies.
+            if (chase.distance < 8.0f && ghostCountSnapshot > 2 && ghostTeleportArmed.exchange(false)) {
+                actor->setGlobalPose(physics::Transform{quat(1, 0, 0, 0), teleportPosition(chase.toAim, playerPosition)});
+            } else {
+                physics::Transform target = pose;
+                target.position = pose.position + pose.rotation * chase.step;
+                actor->setKinematicTarget(target);
+                angle = chase.angle;
+            }
+        }
+        if (name == "backpack")
+            scale = 0.5f;
+        if (name == "grail") {
+            angle = 0.2f;
+            rotationAxis = vec3(1.0f, 0.0f, 0.0f);
+        }
+    }
+
+    mat4 m = physics::toMatrix(actor->getGlobalPose());
+    if (scale != 1.0f) {
+        m[0] *= scale;
+        m[1] *= scale;
+        m[2] *= scale;
+    }
+    if (angle != 0.0f)
+        m = glm::rotate(m, angle, glm::normalize(rotationAxis));
+    if (model)
+        model->setModelMatrix(m);
+}
+
+void GameObject::draw()
+{
+    if (model)
+        model->draw();
+}
+
+void GameObject::releaseActor()
+{
+    if (staticActor) {
+        staticActor->release();
+        staticActor = nullptr;
+    } else if (dynamicActor) {
+        dynamicActor->release();
+        dynamicActor = nullptr;
+    }
+}
+
+bool GameObject::isOnFrustum(const Frustum& frustum) const
+{
+    return !boundingVolume || boundingVolume->isOnFrustum(frustum, *this);
+}
+
+void Game::addObject(GameObject* object, vec3 position, const physics::Geometry& geometry, const char* name,
+                     bool dynamic, double ghostSpeedFraction)
+{
+    if (!object->hasMaterial) {
+        object->material = defaultMaterial;
+        object->hasMaterial = true;
+    }
+    object->pose = physics::Transform{quat(1, 0, 0, 0), position};
+    const std::string_view kind = name;
+
+    if (!dynamic) {
+        object->staticActor = scene->createStatic(object->pose, geometry, object->material, name);
+    } else {
+        physics::Actor* actor = scene->createDynamic(object->pose, geometry, object->material, 0.5f, name);
+        object->dynamicActor = actor;
+        if (kind == "ghost") {
+            actor->setGravityEnabled(false);
+            actor->setKinematic(true);
+            const double fraction = ghostSpeedFraction >= 0.0 ? ghostSpeedFraction : core::randFraction();
+            object->speed = static_cast<float>(fraction + 2.5 + (ghostCountSnapshot > 4 ? 2.0 : 0.0));
+        } else if (kind == "backpack" || kind == "grail") {
+            actor->setGravityEnabled(false);
+            actor->setAngularDamping(0.0f);
+            actor->setAngularVelocity(vec3(0.0f, 1.0f, 0.0f), true);
+        } else if (kind == "stone" || kind == "stone2") {
+            actor->setMass(0.2f);
+            actor->setLinearDamping(1.5f);
+            actor->setAngularDamping(kind == "stone" ? 1.0f : 1.5f);
+        }
+    }
+
+    if (kind == "treeBBox")
+        treeBoxes.push_back(object);
+    else
+        objects.push_back(object);
+}

@@ -1,0 +1,134 @@
+// Building one game's world. Every placement but the ground comes from the main thread's
+// random generator in a fixed order, so the first level after start-up is the same on every
+// run and each later level continues the sequence.
+#include "game/Game.h"
+#include "game/SpawnArea.h"
+#include "physics/World.h"
+#include "render/ParticleSystem.h"
+#include "scene/GameObject.h"
+#include "scene/Model.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <cmath>
+
+Level::Level() = default;
+Level::~Level() = default;
+Level::Level(Level&&) noexcept = default;
+Level& Level::operator=(Level&&) noexcept = default;
+
+namespace {
+
+const std::string ModelDirectory = "assets/models/";
+constexpr float MinTreeDistance = 3.0f;
+
+// True when (x, z) is closer than 3.0 to a placed tree. The distance rule is a float square
+// root below 3.0; a squared distance of 9 or more can never give that, so the root is only
+// taken for the rare close candidate and the answer is exactly the rule's.
+bool crowded(float x, float z, const std::vector<vec3>& trees)
+{
+    for (const vec3& p : trees) {
+        const double dx = static_cast<double>(x) - p.x;
+        const double dy = -1.0 - p.y;
+        const double dz = static_cast<double>(z) - p.z;
+        const double squared = dx * dx + dy * dy + dz * dz;
+        if (squared >= 9.0)
+            continue;
+        if (static_cast<float>(std::sqrt(squared)) < MinTreeDistance)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void Game::loadLevel()
+{
+    const SpawnArea area(levelSize);
+    const auto makeModel = [this](const char* file, const std::shared_ptr<Shader>& shader, bool pbr) {
+        level.ownedModels.push_back(std::make_unique<Model>(ModelDirectory, file, shader, pbr));
+        return level.ownedModels.back().get();
+    };
+    const auto makeObject = [this](Model* model) {
+        level.ownedObjects.push_back(model ? std::make_unique<GameObject>(model) : std::make_unique<GameObject>());
+        return level.ownedObjects.back().get();
+    };
+
+    // The catch plane: the plane's +x normal turned a quarter turn about z to face up.
+    const float halfAngle = static_cast<float>(M_PI / 4.0);
+    const physics::Transform planePose{quat(std::cos(halfAngle), 0.0f, 0.0f, std::sin(halfAngle)), vec3(0.0f, -20.0f, 0.0f)};
+    groundPlane = scene->createStatic(planePose, physics::Geometry::plane(), defaultMaterial, "pxground");
+
+    addObject(makeObject(makeModel("groundplane.obj", pbrShader, true)), vec3(0.0f, -1.0f, 0.0f),
+              physics::Geometry::box(vec3(levelSize, 0.001f, levelSize)), "ground", false);
+
+    std::vector<vec3> trees;
+    std::vector<mat4> instanceMatrices;
+    std::vector<mat3> normalMatrices;
+    trees.reserve(treeCount);
+    instanceMatrices.reserve(treeCount);
+    normalMatrices.reserve(treeCount);
+    for (int i = 0; i < treeCount; ++i) {
+        float x = area.randomCoordinate();
+        float z = area.randomCoordinate();
+        // Every tree but the first throws its first candidate away.
+        if (!trees.empty()) {
+            do {
+                x = area.randomCoordinate();
+                z = area.randomCoordinate();
+            } while (crowded(x, z, trees));
+        }
+        const vec3 position(x, -1.0f, z);
+        trees.push_back(position);
+
+        const float angle = static_cast<float>(std::acos(core::randFraction()));
+        const float sx = static_cast<float>(core::randFraction() - 0.3 + 1.2);
+        const float sy = static_cast<float>(core::randFraction() - 0.3 + 1.8);
+        const float sz = static_cast<float>(core::randFraction() - 0.3 + 1.2);
+        mat4 m = glm::translate(mat4(1.0f), position);
+        m = glm::scale(m, vec3(sx, sy, sz));
+        m = glm::rotate(m, angle, vec3(0.0f, 1.0f, 0.0f));
+        instanceMatrices.push_back(m);
+        normalMatrices.push_back(normalMatrix(m));
+    }
+
+    level.ownedModels.push_back(std::make_unique<Model>(ModelDirectory, "tree.obj", instancingShader, true, treeCount,
+                                                        std::move(instanceMatrices), std::move(normalMatrices)));
+    Model* treeModel = level.ownedModels.back().get();
+    // The last tree's box belongs to the object that carries the instanced model.
+    if (!trees.empty())
+        addObject(makeObject(treeModel), trees.back(), treeGeometry, "tree", false);
+    for (std::size_t i = 0; i + 1 < trees.size(); ++i)
+        addObject(makeObject(nullptr), trees[i], treeGeometry, "treeBBox", false);
+
+    const auto placeStone = [&](const char* file, float radius, const char* name) {
+        GameObject* stone = makeObject(makeModel(file, pbrShader, true));
+        const float sx = area.randomCoordinate();
+        const float sz = area.randomCoordinate();
+        addObject(stone, vec3(sx, -1.0f, sz), physics::Geometry::sphere(radius), name, true);
+    };
+    for (int i = 0; i < 2 * stoneCount / 3; ++i)
+        placeStone("smallStone.obj", 0.5f, "stone");
+    for (int i = 0; i < stoneCount / 3; ++i)
+        placeStone("smallStone2.obj", 1.0f, "stone2");
+
+    GameObject* backpack = makeObject(makeModel("backpack.obj", textureShader, false));
+    {
+        const float bx = area.randomCoordinate();
+        const float bz = area.randomCoordinate();
+        addObject(backpack, vec3(bx, 0.5f, bz), physics::Geometry::box(vec3(1.0f)), "backpack", true);
+    }
+    GameObject* grail = makeObject(makeModel("holyGrail.obj", pbrShader, true));
+    {
+        const float gx = area.randomCoordinate();
+        const float gz = area.randomCoordinate();
+        addObject(grail, vec3(gx, 0.3f, gz), physics::Geometry::box(vec3(0.5f)), "grail", true);
+    }
+
+    const int ghostCount = ghostSpawnInterval > 0 ? survivalSeconds / ghostSpawnInterval - 1 : 0;
+    for (int i = 0; i < ghostCount; ++i)
+        level.ghosts.push_back(makeObject(makeModel("ghost.obj", textureBloomShader, false)));
+
+    startGhostSpawnTimer(level.ghosts.size());
+    startGhostTeleportTimer();
+}
