@@ -27,6 +27,8 @@ public:
 
     GLuint get() const { return name_; }
     explicit operator bool() const { return name_ != 0; }
+    // Hands the name to a caller that manages it by hand.
+    GLuint release() { return std::exchange(name_, 0); }
     void reset() {
         if (name_ != 0) Delete(std::exchange(name_, 0));
     }

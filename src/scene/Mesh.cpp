@@ -1,0 +1,120 @@
+#include "scene/Mesh.h"
+
+#include "render/Shader.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+
+Mesh::Mesh(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices, std::vector<Material> materials)
+    : vertices(std::move(vertices)), indices(std::move(indices)), materials(std::move(materials)), hasTextures(false) {}
+
+Mesh::Mesh(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices, std::vector<Material> materials,
+           std::vector<Texture> textures, bool pbr, int instanceCount, std::vector<mat4> instanceMatrices,
+           std::vector<mat3> instanceNormalMatrices)
+    : vertices(std::move(vertices)), indices(std::move(indices)), materials(std::move(materials)),
+      textures(std::move(textures)), instanceMatrices(std::move(instanceMatrices)),
+      instanceNormalMatrices(std::move(instanceNormalMatrices)), instanceCount(instanceCount), hasTextures(true),
+      pbr(pbr) {}
+
+namespace {
+
+void floatAttribute(GLuint location, GLint components, GLsizei stride, std::size_t offset, bool perInstance) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+    if (perInstance) glVertexAttribDivisor(location, 1);
+}
+
+template <typename T>
+gl::Buffer staticBuffer(GLenum target, const std::vector<T>& data) {
+    gl::Buffer buffer = gl::makeBuffer();
+    glBindBuffer(target, buffer.get());
+    glBufferData(target, static_cast<GLsizeiptr>(data.size() * sizeof(T)), data.data(), GL_STATIC_DRAW);
+    return buffer;
+}
+
+GLint maxTextureUnits() {
+    static const GLint units = [] {
+        GLint n = 16;
+        glGetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &n);
+        return n;
+    }();
+    return units;
+}
+
+} // namespace
+
+void Mesh::setupMesh() {
+    if (isUploaded()) return;
+    for (Texture& texture : textures) {
+        texture.gpu = acquireSharedTexture(texture.fileName, texture.directory, texture.srgb);
+        texture.id = texture.gpu ? texture.gpu->id() : 0;
+    }
+
+    vao = gl::makeVertexArray();
+    glBindVertexArray(vao.get());
+    vbo = staticBuffer(GL_ARRAY_BUFFER, vertices);
+    ebo = staticBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
+    constexpr GLsizei stride = sizeof(Vertex);
+    floatAttribute(0, 3, stride, offsetof(Vertex, position), false);
+    floatAttribute(1, 3, stride, offsetof(Vertex, normal), false);
+    floatAttribute(2, 2, stride, offsetof(Vertex, texCoords), false);
+
+    if (instanceCount != 1) {
+        instanceVbo = staticBuffer(GL_ARRAY_BUFFER, instanceMatrices);
+        for (GLuint column = 0; column < 4; ++column)
+            floatAttribute(3 + column, 4, sizeof(mat4), column * sizeof(vec4), true);
+        normalMatrixVbo = staticBuffer(GL_ARRAY_BUFFER, instanceNormalMatrices);
+        for (GLuint column = 0; column < 3; ++column)
+            floatAttribute(7 + column, 3, sizeof(mat3), column * sizeof(vec3), true);
+    }
+    glBindVertexArray(0);
+}
+
+int Mesh::textureAvailable() const {
+    if (!hasTextures) return 0;
+    const char* counted = pbr ? "albedoTexture" : "specularTexture";
+    return 1 + static_cast<int>(std::count_if(textures.begin(), textures.end(),
+                                              [counted](const Texture& t) { return t.type == counted; }));
+}
+
+void Mesh::draw(const Shader& shader) {
+    setupMesh();
+    const GLuint program = shader.program;
+    auto location = [program](const char* name) { return glGetUniformLocation(program, name); };
+    auto setVec3 = [&](const char* name, const vec3& v) { glUniform3f(location(name), v.x, v.y, v.z); };
+    const Material& material = firstMaterial();
+
+    if (!hasTextures) {
+        setVec3("materialCoefficients", vec3(0.5f, 0.5f, 0.4f));
+        glUniform1f(location("specularAlpha"), material.shininess);
+        glUniform1i(location("textureAvailable"), 0);
+        setVec3("diffuseColor", material.diffuse);
+        setVec3("ambientColor", material.ambient);
+        setVec3("specularColor", material.specular);
+    } else {
+        // Each texture gets the unit of its place in the list; a later texture of the same type
+        // wins its sampler.
+        const std::size_t units = std::min<std::size_t>(textures.size(), maxTextureUnits());
+        for (std::size_t i = 0; i < units; ++i) {
+            glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i));
+            glUniform1i(location(textures[i].type.c_str()), static_cast<GLint>(i));
+            glBindTexture(GL_TEXTURE_2D, textures[i].id);
+        }
+        glUniform1i(location("textureAvailable"), textureAvailable());
+        glActiveTexture(GL_TEXTURE0);
+        if (!pbr) {
+            setVec3("materialCoefficients", vec3(0.5f, 0.5f, 0.4f));
+            glUniform1f(location("specularAlpha"), material.shininess);
+        }
+    }
+
+    glBindVertexArray(vao.get());
+    const auto count = static_cast<GLsizei>(indices.size());
+    if (instanceCount != 1)
+        glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr, instanceCount);
+    else
+        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindVertexArray(0);
+}

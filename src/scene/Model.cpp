@@ -1,0 +1,49 @@
+#include "scene/Model.h"
+
+#include "core/Log.h"
+#include "render/Shader.h"
+#include "scene/ObjLoader.h"
+
+namespace {
+// Maps are looked up here whatever directory the model came from.
+const std::string TextureDirectory = "assets/textures";
+} // namespace
+
+Model::Model(const std::string& directory, const std::string& fileName, std::shared_ptr<Shader> shader, bool pbr)
+    : Model(directory, fileName, std::move(shader), pbr, 1, {}, {}) {}
+
+Model::Model(const std::string& directory, const std::string& fileName, std::shared_ptr<Shader> shader, bool pbr,
+             int instanceCount, std::vector<mat4> instanceMatrices, std::vector<mat3> instanceNormalMatrices)
+    : instanceCount(instanceCount), instanceMatrices(std::move(instanceMatrices)),
+      instanceNormalMatrices(std::move(instanceNormalMatrices)), pbr(pbr) {
+    mesh = loadModel(directory, fileName);
+    this->shader = std::move(shader);
+}
+
+Mesh Model::loadModel(const std::string& directory, const std::string& fileName) {
+    const std::shared_ptr<const ObjData> data = loadObjCached(directory, fileName);
+    std::vector<Texture> textures;
+    for (const MaterialMaps& maps : data->maps) {
+        for (TextureSlot& slot : textureSlotsFor(maps, pbr)) {
+            // Decoding here (cached) tells us now, without GL, which maps will make it.
+            if (!decodeImageCached(TextureDirectory + "/" + slot.fileName)) {
+                core::printLine("Texture failed to load at path: " + slot.fileName);
+                continue;
+            }
+            textures.push_back(Texture{0, std::move(slot.type), std::move(slot.fileName), TextureDirectory, slot.srgb, {}});
+        }
+    }
+    if (textures.empty()) return Mesh(data->vertices, data->indices, data->materials);
+    return Mesh(data->vertices, data->indices, data->materials, std::move(textures), pbr, instanceCount,
+                instanceMatrices, instanceNormalMatrices);
+}
+
+void Model::draw() {
+    mesh.setupMesh();
+    shader->use();
+    if (instanceCount == 1) {
+        shader->setMat4("modelMatrix", modelMatrix);
+        shader->setMat3("normalMatrix", normalMatrix(modelMatrix));
+    }
+    mesh.draw(*shader);
+}

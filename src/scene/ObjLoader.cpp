@@ -1,0 +1,161 @@
+#include "scene/ObjLoader.h"
+
+#include "scene/Model.h"
+
+#include <tiny_obj_loader.h>
+
+#include <atomic>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <unordered_map>
+
+namespace {
+
+std::atomic<std::size_t> parseCount{0};
+
+// Vertices are the same when position, colour and texture coordinate match exactly; the normal
+// is left out, so corners differing only in normal merge onto the first one seen.
+struct VertexKeyHash {
+    std::size_t operator()(const Vertex& v) const {
+        std::size_t seed = 0;
+        auto mix = [&seed](float f) {
+            std::uint32_t bits;
+            std::memcpy(&bits, &f, sizeof bits);
+            seed ^= std::hash<std::uint32_t>{}(bits) + 0x9e3779b9u + (seed << 6) + (seed >> 2);
+        };
+        for (int i = 0; i < 3; ++i) mix(v.position[i]);
+        for (int i = 0; i < 3; ++i) mix(v.color[i]);
+        for (int i = 0; i < 2; ++i) mix(v.texCoords[i]);
+        return seed;
+    }
+};
+struct VertexKeyEqual {
+    bool operator()(const Vertex& a, const Vertex& b) const {
+        return a.position == b.position && a.color == b.color && a.texCoords == b.texCoords;
+    }
+};
+
+// This tinyobjloader lets out-of-range (even negative) face indices through.
+bool inRange(int index, std::size_t components, std::size_t arraySize) {
+    return index >= 0 && (static_cast<std::size_t>(index) + 1) * components <= arraySize;
+}
+
+vec3 vec3At(const std::vector<tinyobj::real_t>& values, int index) {
+    const std::size_t i = 3 * static_cast<std::size_t>(index);
+    return vec3(values[i], values[i + 1], values[i + 2]);
+}
+
+vec3 toVec3(const tinyobj::real_t* values) { return vec3(values[0], values[1], values[2]); }
+
+} // namespace
+
+ObjData parseObj(const std::string& directory, const std::string& fileName) {
+    ++parseCount;
+    const std::string path = directory + fileName;
+    tinyobj::attrib_t attrib;
+    std::vector<tinyobj::shape_t> shapes;
+    std::vector<tinyobj::material_t> materials;
+    std::string warn;
+    std::string err;
+    if (!tinyobj::LoadObj(&attrib, &shapes, &materials, &warn, &err, path.c_str(), directory.c_str(), true, true)) {
+        throw ModelLoadError(path + ": " + warn + err);
+    }
+
+    auto fail = [&path](const std::string& what) { throw ModelLoadError(path + ": " + what); };
+    ObjData data;
+    std::unordered_map<Vertex, std::uint32_t, VertexKeyHash, VertexKeyEqual> seen;
+    for (const auto& shape : shapes) {
+        for (const auto& index : shape.mesh.indices) {
+            Vertex vertex;
+            if (!inRange(index.vertex_index, 3, attrib.vertices.size())) fail("vertex index out of range");
+            vertex.position = vec3At(attrib.vertices, index.vertex_index);
+            if (index.texcoord_index != -1) {
+                if (!inRange(index.texcoord_index, 2, attrib.texcoords.size())) fail("texture coordinate index out of range");
+                const std::size_t t = 2 * static_cast<std::size_t>(index.texcoord_index);
+                vertex.texCoords = vec2(attrib.texcoords[t], 1.0f - attrib.texcoords[t + 1]);
+            }
+            if (index.normal_index != -1) {
+                if (!inRange(index.normal_index, 3, attrib.normals.size())) fail("normal index out of range");
+                vertex.normal = vec3At(attrib.normals, index.normal_index);
+            }
+            // The parser's colour fallback fills one colour per position; keep white if it ever doesn't.
+            vertex.color = inRange(index.vertex_index, 3, attrib.colors.size()) ? vec3At(attrib.colors, index.vertex_index)
+                                                                                : vec3(1.0f);
+            auto [it, added] = seen.try_emplace(vertex, static_cast<std::uint32_t>(data.vertices.size()));
+            if (added) data.vertices.push_back(vertex);
+            data.indices.push_back(it->second);
+        }
+    }
+
+    data.materials.reserve(materials.size());
+    data.maps.reserve(materials.size());
+    for (const auto& m : materials) {
+        data.materials.push_back(Material{toVec3(m.diffuse), toVec3(m.ambient), toVec3(m.specular), m.shininess});
+        data.maps.push_back(MaterialMaps{m.ambient_texname, m.diffuse_texname, m.specular_texname,
+                                         m.specular_highlight_texname, m.roughness_texname, m.metallic_texname,
+                                         m.normal_texname});
+    }
+    return data;
+}
+
+namespace {
+
+std::mutex cacheMutex;
+std::map<std::string, std::shared_ptr<const ObjData>>& objCache() {
+    static std::map<std::string, std::shared_ptr<const ObjData>> cache;
+    return cache;
+}
+
+} // namespace
+
+std::shared_ptr<const ObjData> loadObjCached(const std::string& directory, const std::string& fileName) {
+    const std::string key = directory + fileName;
+    {
+        std::lock_guard lock(cacheMutex);
+        if (auto it = objCache().find(key); it != objCache().end()) return it->second;
+    }
+    // Parse outside the lock; two threads racing on the same new file both parse, one result wins.
+    auto data = std::make_shared<const ObjData>(parseObj(directory, fileName));
+    std::lock_guard lock(cacheMutex);
+    return objCache().try_emplace(key, std::move(data)).first->second;
+}
+
+std::size_t objParseCount() { return parseCount.load(); }
+
+void clearObjCache() {
+    std::lock_guard lock(cacheMutex);
+    objCache().clear();
+}
+
+std::vector<TextureSlot> textureSlotsFor(const MaterialMaps& maps, bool pbr) {
+    struct Row {
+        const char* type;
+        const std::string MaterialMaps::*map;
+        bool srgb;
+    };
+    static constexpr Row pbrRows[] = {
+        {"albedoTexture", &MaterialMaps::diffuse, true},    {"aoTexture", &MaterialMaps::ambient, false},
+        {"metallicTexture", &MaterialMaps::metallic, false}, {"roughTexture", &MaterialMaps::roughness, false},
+        {"normalTexture", &MaterialMaps::normal, false},
+    };
+    static constexpr Row phongRows[] = {
+        {"diffuseTexture", &MaterialMaps::diffuse, true},
+        {"specularTexture", &MaterialMaps::specular, false},
+        {"normalTexture", &MaterialMaps::specularHighlight, false},
+        {"ambientTexture", &MaterialMaps::ambient, false},
+    };
+    std::vector<TextureSlot> slots;
+    auto add = [&](const auto& rows) {
+        for (const Row& row : rows) {
+            const std::string& name = maps.*row.map;
+            if (!name.empty()) slots.push_back(TextureSlot{row.type, name, row.srgb});
+        }
+    };
+    if (pbr)
+        add(pbrRows);
+    else
+        add(phongRows);
+    return slots;
+}

@@ -1,0 +1,131 @@
+#include "scene/Texture.h"
+
+#include "core/Log.h"
+
+// The game ships PNG and JPEG only; the other decoders stay out (a truncated HDR file hangs
+// this stb_image version).
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#include <stb_image.h>
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <utility>
+
+namespace {
+
+std::atomic<std::size_t> decodeCount{0};
+std::mutex imageMutex;
+std::map<std::string, std::shared_ptr<const DecodedImage>>& imageCache() {
+    static std::map<std::string, std::shared_ptr<const DecodedImage>> cache;
+    return cache;
+}
+
+std::shared_ptr<const DecodedImage> decodeImage(const std::string& path) {
+    ++decodeCount;
+    int width = 0, height = 0, channels = 0;
+    // Check the size from the header before letting the decoder allocate anything.
+    if (!stbi_info(path.c_str(), &width, &height, &channels)) return nullptr;
+    if (width <= 0 || height <= 0 || static_cast<long long>(width) * height > MaxImagePixels) return nullptr;
+    unsigned char* pixels = stbi_load(path.c_str(), &width, &height, &channels, 0);
+    if (pixels == nullptr) return nullptr;
+    auto image = std::make_shared<DecodedImage>();
+    image->width = width;
+    image->height = height;
+    image->channels = channels;
+    image->pixels.assign(pixels, pixels + static_cast<std::size_t>(width) * height * channels);
+    stbi_image_free(pixels);
+    return image;
+}
+
+void reportFailure(const std::string& fileName) { core::printLine("Texture failed to load at path: " + fileName); }
+
+std::string joinPath(const std::string& directory, const std::string& fileName) { return directory + "/" + fileName; }
+
+} // namespace
+
+std::shared_ptr<const DecodedImage> decodeImageCached(const std::string& path) {
+    {
+        std::lock_guard lock(imageMutex);
+        if (auto it = imageCache().find(path); it != imageCache().end()) return it->second;
+    }
+    auto image = decodeImage(path);
+    std::lock_guard lock(imageMutex);
+    return imageCache().try_emplace(path, std::move(image)).first->second;
+}
+
+std::size_t imageDecodeCount() { return decodeCount.load(); }
+
+void clearImageCache() {
+    std::lock_guard lock(imageMutex);
+    imageCache().clear();
+}
+
+TextureFormat textureFormatFor(int channels, bool srgb) {
+    switch (channels) {
+    case 1: return {GL_RED, GL_RED};
+    case 2: return {GL_RG8, GL_RG};
+    case 3: return {srgb ? GL_SRGB : GL_RGB, GL_RGB};
+    case 4: return {srgb ? GL_SRGB_ALPHA : GL_RGBA, GL_RGBA};
+    default: return {};
+    }
+}
+
+gl::TextureName uploadTexture(const DecodedImage& image, bool srgb) {
+    const TextureFormat format = textureFormatFor(image.channels, srgb);
+    if (format.pixelFormat == 0) return {};
+    gl::TextureName texture = gl::makeTexture();
+    glBindTexture(GL_TEXTURE_2D, texture.get());
+    // Rows of odd-width RGB images are not 4-byte aligned.
+    GLint oldAlignment = 4;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &oldAlignment);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, format.internalFormat, image.width, image.height, 0, format.pixelFormat,
+                 GL_UNSIGNED_BYTE, image.pixels.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, oldAlignment);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    return texture;
+}
+
+int loadTexture(const char* fileName, const std::string& directory, bool srgb) {
+    auto image = decodeImageCached(joinPath(directory, fileName));
+    gl::TextureName texture = image ? uploadTexture(*image, srgb) : gl::TextureName{};
+    if (!texture) {
+        reportFailure(fileName);
+        return -1;
+    }
+    return static_cast<int>(texture.release()); // the caller owns the name from here
+}
+
+namespace {
+
+std::mutex sharedMutex;
+std::map<std::pair<std::string, bool>, std::weak_ptr<const SharedTexture>>& sharedTextures() {
+    static std::map<std::pair<std::string, bool>, std::weak_ptr<const SharedTexture>> textures;
+    return textures;
+}
+
+} // namespace
+
+std::shared_ptr<const SharedTexture> acquireSharedTexture(const std::string& fileName, const std::string& directory,
+                                                          bool srgb) {
+    const std::string path = joinPath(directory, fileName);
+    std::lock_guard lock(sharedMutex);
+    auto& slot = sharedTextures()[{path, srgb}];
+    if (auto existing = slot.lock()) return existing;
+    auto image = decodeImageCached(path);
+    gl::TextureName texture = image ? uploadTexture(*image, srgb) : gl::TextureName{};
+    if (!texture) {
+        reportFailure(fileName);
+        return nullptr;
+    }
+    auto shared = std::make_shared<const SharedTexture>(std::move(texture));
+    slot = shared;
+    return shared;
+}
