@@ -11,6 +11,7 @@
 
 class btCapsuleShape;
 class btCollisionObject;
+class btTransform;
 
 namespace physics {
 
@@ -81,20 +82,28 @@ public:
     // (for standing up from a crouch).
     bool fitsHeight(float height) const;
 
-    const ControllerFilters& lastFilters() const { return filters_; }
-
 private:
     friend class World;
-    struct Touch;
-    class Sweeper;
+    struct Touch {
+        const btCollisionObject* object;
+        vec3 position, normal;
+    };
+    struct SweepHit {
+        bool hit = false;
+        float distance = 0.0f; // how far the capsule can go before touching (skin excluded)
+        vec3 position{0.0f}, normal{0.0f};
+        const btCollisionObject* object = nullptr;
+    };
 
     void detachFromWorld();
     void rebuildShapes();
+    btTransform transformAt(const dvec3& centre) const;
     void placeAt(const dvec3& centre);
-    vec3 centre() const;
+    SweepHit cast(const vec3& direction, float reach, const ControllerFilters& filters) const;
+    SweepHit sweep(const vec3& direction, float distance, std::vector<Touch>& touches);
     void recoverFromOverlaps(std::vector<Touch>& touches);
-    float sweep(const vec3& direction, float distance, std::vector<Touch>& touches, vec3* hitNormal);
-    void report(const std::vector<Touch>& touches);
+    vec3 slide(const vec3& rest, const vec3& normal) const;
+    void report(const std::vector<Touch>& touches, vec3 displacement) const;
 
     World* world_;
     ControllerHitReport* report_;
@@ -109,7 +118,8 @@ private:
     ControllerFilters filters_;
     std::unique_ptr<btCapsuleShape> shape_;
     std::unique_ptr<btCapsuleShape> probeShape_; // the capsule grown by the contact offset
-    std::unique_ptr<btCollisionObject> object_;
+    std::unique_ptr<btCollisionObject> object_;  // the capsule as the world sees it
+    std::unique_ptr<btCollisionObject> probe_;   // never in the world, only for overlap tests
 };
 
 } // namespace physics
