@@ -1,0 +1,189 @@
+// Drawing models on a real driver: the uniforms of the three draw paths, instanced draws,
+// the state a draw leaves, and GPU objects that go with their last model.
+#include "SceneAssetsFixture.h"
+
+#include "render/Shader.h"
+#include "scene/Model.h"
+#include "support/GlContext.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+const char* vertexText = R"(#version 430 core
+layout(location = 0) in vec3 position;
+layout(location = 1) in vec3 normal;
+layout(location = 2) in vec2 texCoords;
+layout(location = 3) in mat4 instanceMatrix;
+layout(location = 7) in mat3 instanceNormalMatrix;
+uniform mat4 modelMatrix;
+uniform mat3 normalMatrix;
+out vec2 uv;
+out vec3 n;
+void main() {
+    uv = texCoords;
+    n = normalMatrix * normal + instanceNormalMatrix * normal;
+    gl_Position = (modelMatrix + instanceMatrix) * vec4(position, 1.0);
+}
+)";
+
+// Uses every uniform a mesh may set, so none is optimised away.
+const char* fragmentText = R"(#version 430 core
+in vec2 uv;
+in vec3 n;
+uniform sampler2D diffuseTexture, specularTexture, normalTexture, ambientTexture;
+uniform sampler2D albedoTexture, aoTexture, metallicTexture, roughTexture;
+uniform int textureAvailable;
+uniform vec3 materialCoefficients, diffuseColor, ambientColor, specularColor;
+uniform float specularAlpha;
+out vec4 color;
+void main() {
+    vec4 t = texture(diffuseTexture, uv) + texture(specularTexture, uv) + texture(normalTexture, uv) +
+             texture(ambientTexture, uv) + texture(albedoTexture, uv) + texture(aoTexture, uv) +
+             texture(metallicTexture, uv) + texture(roughTexture, uv);
+    color = 0.001 * t + vec4(diffuseColor + ambientColor + specularColor + materialCoefficients * specularAlpha + n,
+                             float(textureAvailable));
+}
+)";
+
+class ModelDraw : public testgl::GlTest {
+protected:
+    void SetUp() override {
+        testgl::GlTest::SetUp();
+        if (IsSkipped()) return;
+        scenetest::enterAssetDir();
+        shader = std::make_shared<Shader>(InlineSources{}, vertexText, fragmentText);
+        // Sentinels, so a value the draw never sets is seen as such.
+        shader->use();
+        glUniform1i(location("textureAvailable"), -7);
+        glUniform3f(location("diffuseColor"), -1, -1, -1);
+        glUniform1f(location("specularAlpha"), -1);
+        glUniformMatrix4fv(location("modelMatrix"), 1, GL_FALSE, glm::value_ptr(mat4(-1.0f)));
+    }
+
+    GLint location(const char* name) const { return glGetUniformLocation(shader->program, name); }
+    int intUniform(const char* name) const {
+        GLint value = -99;
+        glGetUniformiv(shader->program, location(name), &value);
+        return value;
+    }
+    vec3 vec3Uniform(const char* name) const {
+        vec3 value(-99);
+        glGetUniformfv(shader->program, location(name), glm::value_ptr(value));
+        return value;
+    }
+    float floatUniform(const char* name) const {
+        float value = -99;
+        glGetUniformfv(shader->program, location(name), &value);
+        return value;
+    }
+    mat4 mat4Uniform(const char* name) const {
+        mat4 value(-99);
+        glGetUniformfv(shader->program, location(name), glm::value_ptr(value));
+        return value;
+    }
+    // Triangles the draw produced.
+    GLuint drawCounted(Model& model) {
+        GLuint query = 0;
+        glGenQueries(1, &query);
+        glBeginQuery(GL_PRIMITIVES_GENERATED, query);
+        model.draw();
+        glEndQuery(GL_PRIMITIVES_GENERATED);
+        GLuint primitives = 0;
+        glGetQueryObjectuiv(query, GL_QUERY_RESULT, &primitives);
+        glDeleteQueries(1, &query);
+        return primitives;
+    }
+
+    std::shared_ptr<Shader> shader;
+};
+
+struct PathCase {
+    const char* name;
+    const char* file;
+    bool pbr;
+    int textureAvailable;
+    std::map<std::string, int> samplers;
+    vec3 diffuseColor;   // (-1) when the path uploads no colours
+    float specularAlpha; // -1 when the path uploads no shininess
+};
+
+const PathCase pathCases[] = {
+    // Two diffuse maps: the sampler ends up naming the later unit.
+    {"phongTextured", "twomaterials.obj", false, 2, {{"diffuseTexture", 2}, {"specularTexture", 1}}, vec3(-1), 32.0f},
+    {"pbrTextured", "twomaterials.obj", true, 3, {{"albedoTexture", 1}}, vec3(-1), -1.0f},
+    {"untextured", "failingmap.obj", false, 0, {}, vec3(0.9f, 0.9f, 1.0f), 16.0f},
+    {"noMaterial", "nomtl.obj", false, 0, {}, NeutralMaterial.diffuse, NeutralMaterial.shininess},
+};
+
+class DrawPaths : public ModelDraw, public ::testing::WithParamInterface<PathCase> {};
+
+TEST_P(DrawPaths, UploadTheUniformsOfTheirPath) {
+    const PathCase& c = GetParam();
+    ::testing::internal::CaptureStdout(); // the failing map's line
+    Model model(scenetest::fixtureDir(), c.file, shader, c.pbr);
+    ::testing::internal::GetCapturedStdout();
+    model.setModelMatrix(glm::translate(mat4(1.0f), vec3(0, 0, -0.5f)));
+    EXPECT_EQ(drawCounted(model), model.mesh.indices.size() / 3);
+
+    EXPECT_EQ(intUniform("textureAvailable"), c.textureAvailable);
+    for (const auto& [sampler, unit] : c.samplers) EXPECT_EQ(intUniform(sampler.c_str()), unit) << sampler;
+    EXPECT_EQ(vec3Uniform("diffuseColor"), c.diffuseColor);
+    EXPECT_EQ(floatUniform("specularAlpha"), c.specularAlpha);
+    if (!c.pbr) EXPECT_EQ(vec3Uniform("materialCoefficients"), vec3(0.5f, 0.5f, 0.4f));
+    EXPECT_EQ(mat4Uniform("modelMatrix"), model.modelMatrix);
+
+    GLint active = 0, vao = -1, texture = -1;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
+    glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &vao);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
+    EXPECT_EQ(active, GL_TEXTURE0);
+    EXPECT_EQ(vao, 0);
+    EXPECT_EQ(texture, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, DrawPaths, ::testing::ValuesIn(pathCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ModelDraw, InstancedModelDrawsEveryInstanceInOneCallWithoutAModelMatrix) {
+    const int instances = 7;
+    std::vector<mat4> matrices;
+    for (int i = 0; i < instances; ++i) matrices.push_back(glm::translate(mat4(1.0f), vec3(float(i), 0, 0)));
+    Model trees(scenetest::fixtureDir(), "twomaterials.obj", shader, false, instances, matrices,
+                std::vector<mat3>(instances, mat3(1.0f)));
+    EXPECT_EQ(drawCounted(trees), 2u * instances);
+    EXPECT_EQ(mat4Uniform("modelMatrix"), mat4(-1.0f)) << "instances carry their own matrices";
+
+    glBindVertexArray(trees.mesh.vao.get());
+    for (GLuint attribute = 3; attribute <= 9; ++attribute) {
+        GLint divisor = 0;
+        glGetVertexAttribiv(attribute, GL_VERTEX_ATTRIB_ARRAY_DIVISOR, &divisor);
+        EXPECT_EQ(divisor, 1) << "attribute " << attribute;
+    }
+    glBindVertexArray(0);
+}
+
+TEST_F(ModelDraw, GpuObjectsGoWithTheirLastModel) {
+    auto first = std::make_unique<Model>(scenetest::fixtureDir(), "twomaterials.obj", shader);
+    auto second = std::make_unique<Model>(scenetest::fixtureDir(), "twomaterials.obj", shader);
+    first->upload();
+    second->upload();
+    EXPECT_EQ(first->mesh.textures[0].id, second->mesh.textures[0].id) << "one GPU copy per image";
+    const GLuint vao = first->mesh.vao.get();
+    const GLuint texture = first->mesh.textures[0].id;
+    ASSERT_TRUE(glIsVertexArray(vao));
+    first.reset();
+    EXPECT_FALSE(glIsVertexArray(vao));
+    EXPECT_TRUE(glIsTexture(texture));
+    second.reset();
+    EXPECT_FALSE(glIsTexture(texture));
+}
+
+} // namespace
