@@ -86,7 +86,9 @@ void drawText(ColorField& canvas, const Image& font, const std::string& text, in
 
 void writeContactSheet(const ImageSet& images, const std::filesystem::path& path)
 {
-    static const std::array<const char*, 15> shown = {
+    static const std::array<const char*, 22> shown = {
+        "preview:groundplane.obj", "preview:tree.obj", "preview:smallStone2.obj", "preview:backpack.obj",
+        "preview:holyGrail.obj", "preview:ghost.obj", "preview:smallStone.obj",
         "textures/ground_albedo.png", "textures/ground_normal.png", "textures/tree_albedo.png",
         "textures/tree_normal.png", "textures/rock_albedo.png", "textures/rock_normal.png",
         "textures/grail_albedo.png", "textures/grail_roughness.png", "textures/backpack_diffuse.png",
@@ -112,7 +114,7 @@ void writeContactSheet(const ImageSet& images, const std::filesystem::path& path
         // Small HUD images are shown at a whole multiple of their size, to stay crisp.
         const int side = image.width < kTile ? image.width * (kTile / image.width) : kTile;
         drawImage(canvas, image, left + (kTile - side) / 2, top + (kTile - side) / 2, side, side);
-        std::string label = tiles[i].first.substr(tiles[i].first.rfind('/') + 1);
+        std::string label = tiles[i].first.substr(tiles[i].first.find_last_of("/:") + 1);
         drawText(canvas, font->second, label, left, top + kTile + 2, 20);
     }
     writePng(toImage(canvas, 3), path);

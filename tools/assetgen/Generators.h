@@ -20,7 +20,9 @@ using ImageSet = std::map<std::string, Image>;
 
 void generateHud(const Options& options, ImageSet& written);
 void generateTextures(const Options& options, ImageSet& written);
-void generateModels(const Options& options);
+// Adds a rendered preview of each model to `images` (keys "preview:<file>") when its colour
+// map is there.
+void generateModels(const Options& options, ImageSet& images);
 void generateSounds(const Options& options);
 void writeContactSheet(const ImageSet& images, const std::filesystem::path& path);
 
