@@ -198,11 +198,19 @@ TEST(SoundEnginePool, SkipsAnEffectWhenEverySourceStillPlays)
     EXPECT_FALSE(b->isFinished());
     EXPECT_TRUE(a->isFinished());
 
-    // So is the source of a sound that played to its end, handle dropped or not.
-    EXPECT_TRUE(finishesWithin(*c, *engine, std::chrono::seconds(3)));
-    c.reset();
-    EXPECT_NE(engine->play2D(tone.string(), false, true), nullptr);
+    // So is the source of a sound that played to its end, and that sound's handle cannot
+    // reach the sound that takes the source over.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
+    while (std::chrono::steady_clock::now() < until) {
+        engine->update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    auto d = engine->play2D(tone.string(), true, true);
+    ASSERT_NE(d, nullptr);
     EXPECT_EQ(engine->play2D(tone.string(), false, true), nullptr);
+    c->stop();
+    EXPECT_TRUE(c->isFinished());
+    EXPECT_FALSE(d->isFinished());
 }
 
 TEST(SoundEnginePool, DroppedHandleLeavesTheSoundPlaying)
