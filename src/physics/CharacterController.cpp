@@ -20,8 +20,10 @@ constexpr int ControllerTag = 0x4d4b4343;
 constexpr int MaxSlides = 8;
 constexpr int MaxRecoveryPasses = 4;
 
-// Slack around the skin: a capsule parked at the skin by a sweep still counts as touching.
-float touchSlack(float skin) { return 0.5f * skin + 1e-5f; }
+// Bullet's sweeps stop once they are within a millimetre of the obstacle, so a capsule parked
+// by a sweep sits up to that much beyond the skin; it still counts as touching.
+constexpr float SweepTolerance = 0.001f;
+float touchSlack(float skin) { return SweepTolerance + 0.25f * skin; }
 
 bool passesFilters(const btCollisionObject* object, const btCollisionObject* self, const ControllerFilters& filters)
 {
@@ -314,8 +316,6 @@ std::uint8_t CharacterController::move(vec3 displacement, float minDistance, flo
         return 0;
     filters_ = filters;
     std::vector<Touch> touches;
-    std::uint8_t flags = 0;
-
     recoverFromOverlaps(touches);
 
     const float upward = glm::dot(displacement, up_);
@@ -324,8 +324,31 @@ std::uint8_t CharacterController::move(vec3 displacement, float minDistance, flo
     const bool walking = sideLength > 0.0f && sideLength >= minDistance;
     // The step offset lifts the capsule over small ledges while it walks; not during a rise.
     const float lift = (walking && upward <= 0.0f) ? stepOffset_ : 0.0f;
-    const float rise = std::max(upward, 0.0f) + lift;
 
+    const dvec3 start = position_;
+    const std::size_t touchesBefore = touches.size();
+    bool steepLanding = false;
+    std::uint8_t flags = runPasses(upward, side, lift, minDistance, touches, steepLanding);
+    // Landing on a steep surface after a lifted walk means the lift put the capsule onto an
+    // edge it cannot climb; keeping that would ratchet it up a step offset per move. Walk
+    // again without the lift, so the edge is a wall.
+    if (steepLanding && lift > 0.0f) {
+        position_ = start;
+        touches.resize(touchesBefore);
+        flags = runPasses(upward, side, 0.0f, minDistance, touches, steepLanding);
+    }
+
+    placeAt(position_);
+    report(touches, displacement);
+    return flags;
+}
+
+// Up pass (a rise plus the lift), side passes, down pass (the lift back plus any fall).
+std::uint8_t CharacterController::runPasses(float upward, vec3 side, float lift, float minDistance,
+                                            std::vector<Touch>& touches, bool& steepLanding)
+{
+    std::uint8_t flags = 0;
+    const float rise = std::max(upward, 0.0f) + lift;
     float lifted = 0.0f;
     if (rise > 0.0f) {
         const SweepHit hit = sweep(up_, rise, touches);
@@ -334,7 +357,8 @@ std::uint8_t CharacterController::move(vec3 displacement, float minDistance, flo
         lifted = std::clamp(hit.distance - std::max(upward, 0.0f), 0.0f, lift);
     }
 
-    if (walking) {
+    const float sideLength = glm::length(side);
+    if (sideLength > 0.0f && sideLength >= minDistance) {
         const vec3 heading = side / sideLength;
         vec3 rest = side;
         for (int i = 0; i < MaxSlides; ++i) {
@@ -353,14 +377,14 @@ std::uint8_t CharacterController::move(vec3 displacement, float minDistance, flo
         }
     }
 
+    steepLanding = false;
     if (upward <= 0.0f) {
         const SweepHit hit = sweep(-up_, lifted - upward, touches);
-        if (hit.hit)
+        if (hit.hit) {
             flags |= CollisionDown;
+            steepLanding = glm::dot(hit.normal, up_) < slopeLimit_;
+        }
     }
-
-    placeAt(position_);
-    report(touches, displacement);
     return flags;
 }
 
@@ -384,7 +408,7 @@ bool CharacterController::touchesAbove() const
 {
     if (!world_)
         return false;
-    if (cast(up_, 2.0f * contactOffset_ + touchSlack(contactOffset_), {}).hit)
+    if (cast(up_, contactOffset_ + touchSlack(contactOffset_), {}).hit)
         return true;
     probe_->setWorldTransform(transformAt(position_));
     OverlapCallback callback(probe_.get(), object_.get(), {});

@@ -76,7 +76,8 @@ public:
     float contactOffset() const { return contactOffset_; }
     vec3 upDirection() const { return up_; }
 
-    // Something within the contact offset above the head.
+    // Something within the contact offset above the head (give or take the millimetre Bullet's
+    // sweeps stop short by).
     bool touchesAbove() const;
     // Whether a capsule of this height, bottom where it is now, would be free of overlaps
     // (for standing up from a crouch).
@@ -103,6 +104,8 @@ private:
     SweepHit sweep(const vec3& direction, float distance, std::vector<Touch>& touches);
     void recoverFromOverlaps(std::vector<Touch>& touches);
     vec3 slide(const vec3& rest, const vec3& normal) const;
+    std::uint8_t runPasses(float upward, vec3 side, float lift, float minDistance, std::vector<Touch>& touches,
+                           bool& steepLanding);
     void report(const std::vector<Touch>& touches, vec3 displacement) const;
 
     World* world_;
