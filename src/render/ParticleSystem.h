@@ -1,0 +1,44 @@
+// A burst of pale specks where a ghost hit the player: spawns into the shared particle pool
+// and draws every live particle with one instanced call. Creating one touches no GL (the
+// game's update makes them in headless tests too); the GL objects come with the first draw.
+#pragma once
+
+#include "core/Math.h"
+#include "render/ParticlePool.h"
+#include "scene/GlObjects.h"
+
+#include <cstdint>
+#include <memory>
+
+class Camera;
+class Shader;
+class SharedTexture;
+
+class ParticleSystem {
+public:
+    ParticleSystem(std::shared_ptr<Shader> shader, Camera* camera, vec3 position);
+    ParticleSystem(const ParticleSystem&) = delete;
+    ParticleSystem& operator=(const ParticleSystem&) = delete;
+
+    Camera* camera; // not owned
+    vec3 position;
+    std::shared_ptr<Shader> shader;
+    gl::VertexArray vao;
+    std::shared_ptr<const SharedTexture> texture;
+    gl::Buffer billboardBuffer;
+    gl::Buffer positionBuffer;
+    gl::Buffer colorBuffer;
+    int count = 0;
+    float spawnRate = 6000.0f;
+    std::unique_ptr<float[]> positionData;        // x, y, z, size per live particle
+    std::unique_ptr<std::uint8_t[]> colorData;    // r, g, b, a per live particle
+
+    void update(float dt);
+    // Needs a current context.
+    void draw();
+    // Frees the arrays and GL objects and lets go of the shader; the object stays.
+    void release();
+
+private:
+    void upload();
+};

@@ -1,0 +1,179 @@
+// The burst emitters and the shared pool, without GL: spawn counts, the random draw order,
+// aging and gravity, far-to-near order, and the pool rules.
+#include "app/Camera.h"
+#include "core/Random.h"
+#include "render/ParticleSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+struct SpawnCase {
+    float rate;
+    float dt;
+    int expected;
+};
+
+TEST(ParticleSpawn, CountIsCappedAtSixteenMillisecondsWorth) {
+    const SpawnCase cases[] = {
+        {5950, 1.0f / 60, 95}, // 99.2 by frame time, 95.2 by the cap
+        {5950, 0.001f, 5},     // short frames spawn fewer
+        {5950, 0.5f, 95},      // a long hitch spawns no more than the cap
+        {100, 0.016f, 1},      // the last rate that spawns
+        {50, 0.016f, 0},       // 0.8: nothing
+        {0, 1.0f, 0},
+        {-50, 1.0f, 0},
+    };
+    for (const SpawnCase& c : cases) EXPECT_EQ(particlesToSpawn(c.rate, c.dt), c.expected) << c.rate << " x " << c.dt;
+}
+
+class ParticleEmitter : public ::testing::Test {
+protected:
+    void SetUp() override { core::resetRand(); }
+    int liveCount() const {
+        return int(std::count_if(particlePool.begin(), particlePool.end(), [](const Particle& p) { return p.life > 0; }));
+    }
+    Camera camera{45.0, 1.0, 0.1, 100.0, true};
+};
+
+TEST_F(ParticleEmitter, FirstUpdateAtSixtyFramesSpawnsNinetyFive) {
+    ParticleSystem burst(nullptr, &camera, vec3(3, 0, 4));
+    burst.update(1.0f / 60);
+    EXPECT_EQ(burst.spawnRate, 5950.0f);
+    EXPECT_EQ(burst.count, 95);
+    EXPECT_EQ(liveCount(), 95);
+    burst.update(1.0f / 60); // 5900 x 0.016 = 94.4
+    EXPECT_EQ(burst.count, 95 + 94);
+}
+
+TEST_F(ParticleEmitter, DrawsRandomValuesInTheOrderSpeedColourAlphaSize) {
+    int draws[8];
+    for (int& d : draws) d = core::rand();
+    core::resetRand();
+
+    ParticleSystem burst(nullptr, &camera, vec3(3, 0, 4));
+    const float dt = 0.0002f; // 5950 x dt: one particle
+    burst.update(dt);
+    ASSERT_EQ(burst.count, 1);
+    const Particle& p = particlePool[0];
+    auto unit = [](int v) { return float(v % 2000 - 1000) / 1000.0f; };
+    const vec3 speed(unit(draws[0]) * 0.7f, unit(draws[1]) * 0.7f + 4.0f - 9.81f * dt * 0.5f, unit(draws[2]) * 0.7f);
+    EXPECT_NEAR(glm::distance(p.speed, speed), 0.0f, 1e-5f);
+    EXPECT_NEAR(glm::distance(p.position, vec3(3, 0, 4) + speed * dt), 0.0f, 1e-6f);
+    EXPECT_EQ(p.r, 176 + draws[3] % 80);
+    EXPECT_EQ(p.g, 176 + draws[4] % 80);
+    EXPECT_EQ(p.b, 236 + draws[5] % 20);
+    EXPECT_EQ(p.a, (draws[6] % 256) / 3);
+    EXPECT_FLOAT_EQ(p.size, float(draws[7] % 1000) / 10000.0f + 0.01f);
+    EXPECT_FLOAT_EQ(p.life, 5.0f - dt);
+    EXPECT_FLOAT_EQ(burst.positionData[3], p.size);
+    EXPECT_EQ(burst.colorData[0], p.r);
+}
+
+TEST_F(ParticleEmitter, GravityTurnsTheRiseAroundAndFiveSecondsEndIt) {
+    ParticleSystem burst(nullptr, &camera, vec3(0));
+    Particle& p = particlePool[0];
+    spawnParticle(p, vec3(0));
+    p.speed = vec3(0, 4, 0);
+    burst.spawnRate = 0; // advance only
+    float turnedAt = -1;
+    for (int frame = 1; frame <= 300 && p.life > 0; ++frame) {
+        burst.update(1.0f / 60);
+        if (turnedAt < 0 && p.speed.y < 0) turnedAt = frame / 60.0f;
+    }
+    EXPECT_NEAR(turnedAt, 0.8f, 0.02f);
+    EXPECT_LE(p.life, 0.0f);
+    EXPECT_EQ(p.cameraDistance, -1.0f);
+    EXPECT_EQ(burst.count, 0);
+}
+
+TEST_F(ParticleEmitter, PoolIsSortedFarToNearAndArraysFollowOnTheNextUpdate) {
+    camera.position = vec3(0);
+    ParticleSystem burst(nullptr, &camera, vec3(0, 0, -5));
+    burst.update(1.0f / 60);
+    burst.update(1.0f / 60);
+    for (int i = 1; i < MaxParticles; ++i) EXPECT_GE(particlePool[i - 1].cameraDistance, particlePool[i].cameraDistance);
+    float previous = 1e30f;
+    for (int i = 0; i < burst.count; ++i) {
+        const vec3 at(burst.positionData[4 * i], burst.positionData[4 * i + 1], burst.positionData[4 * i + 2]);
+        const float distance = glm::dot(at, at);
+        // Written in the order of the last sort, then each moved by one small step.
+        EXPECT_LE(distance, previous + 0.5f);
+        previous = distance;
+    }
+}
+
+TEST_F(ParticleEmitter, ANewEmitterEndsEveryEarlierParticle) {
+    ParticleSystem first(nullptr, &camera, vec3(0));
+    first.update(1.0f / 60);
+    ASSERT_GT(liveCount(), 0);
+    ParticleSystem second(nullptr, &camera, vec3(5, 0, 5));
+    EXPECT_EQ(liveCount(), 0);
+    for (const Particle& p : particlePool) EXPECT_EQ(p.cameraDistance, -1.0f);
+}
+
+TEST_F(ParticleEmitter, TwoEmittersAgeTheSharedPoolTwicePerFrame) {
+    ParticleSystem first(nullptr, &camera, vec3(0));
+    ParticleSystem second(nullptr, &camera, vec3(0));
+    first.spawnRate = second.spawnRate = 0;
+    spawnParticle(particlePool[0], vec3(0));
+    first.update(0.1f);
+    second.update(0.1f);
+    EXPECT_FLOAT_EQ(particlePool[0].life, 4.8f);
+    EXPECT_EQ(first.count, 1);
+    EXPECT_EQ(second.count, 1);
+}
+
+TEST_F(ParticleEmitter, ReleaseLeavesAnObjectThatCanStillBeUpdated) {
+    ParticleSystem burst(nullptr, &camera, vec3(0));
+    burst.release();
+    EXPECT_EQ(burst.positionData, nullptr);
+    burst.update(1.0f / 60);
+    burst.draw(); // released: draws nothing, needs no GL
+}
+
+struct FreeSlotCase {
+    const char* name;
+    std::vector<int> busy; // pool entries in use
+    int lastUsed;
+    int expected;
+    int lastUsedAfter;
+};
+
+TEST(ParticlePool, FindFreeParticleSearchesOnFromTheLastOneAndWraps) {
+    std::vector<int> all(MaxParticles);
+    for (int i = 0; i < MaxParticles; ++i) all[i] = i;
+    std::vector<int> allButThree = all;
+    allButThree.erase(allButThree.begin() + 3);
+    const FreeSlotCase cases[] = {
+        {"emptyPool", {}, 0, 0, 0},
+        {"nextAfterLast", {10}, 10, 11, 11},
+        {"lastItselfFree", {}, 42, 42, 42},
+        {"wrapsToTheStart", allButThree, 500, 3, 3},
+        {"fullPoolOverwritesEntryZero", all, 250, 0, 250},
+    };
+    for (const FreeSlotCase& c : cases) {
+        freeAllParticles();
+        for (int i : c.busy) particlePool[i].life = 1.0f;
+        lastUsedParticle = c.lastUsed;
+        EXPECT_EQ(findFreeParticle(), c.expected) << c.name;
+        EXPECT_EQ(lastUsedParticle, c.lastUsedAfter) << c.name;
+    }
+    freeAllParticles();
+    lastUsedParticle = 0;
+}
+
+TEST(ParticlePool, MoreRequestsThanFreeEntriesRespawnEntryZero) {
+    core::resetRand();
+    Camera camera{45.0, 1.0, 0.1, 100.0, true};
+    ParticleSystem burst(nullptr, &camera, vec3(0));
+    for (int i = 0; i < MaxParticles - 10; ++i) particlePool[i].life = 3.0f;
+    burst.update(1.0f / 60); // 95 requests, 10 free entries
+    EXPECT_EQ(burst.count, MaxParticles);
+    EXPECT_EQ(std::count_if(particlePool.begin(), particlePool.end(), [](const Particle& p) { return p.life > 4.9f; }), 11)
+        << "ten free entries plus entry 0, respawned over and over";
+}
+
+} // namespace
