@@ -4,6 +4,7 @@
 #include "physics/CharacterController.h"
 #include "physics/DebugLineCollector.h"
 
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -14,7 +15,19 @@ namespace physics {
 
 // Declared in creation order, so the members go away in the order Bullet needs.
 struct World::Bullet {
+    Bullet()
+    {
+        // Stones start with their centres inside the 2 mm ground slab. The general convex
+        // solver pushes such a sphere out through whichever face it happens to find, often the
+        // bottom one; Bullet's sphere-box solver takes the nearest face and, on a tie, the top.
+        boxSphere.m_swapped = true;
+        dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+        dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
+    }
+
     btDefaultCollisionConfiguration configuration;
+    btSphereBoxCollisionAlgorithm::CreateFunc sphereBox;
+    btSphereBoxCollisionAlgorithm::CreateFunc boxSphere;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

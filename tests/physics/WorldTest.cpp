@@ -242,6 +242,26 @@ TEST(World, QuarterTurnedPlaneCatchesWhatFalls)
     EXPECT_NEAR(ball->linearVelocity().y, 0.0f, 0.05f);
 }
 
+// The level's ground is a 2 mm slab and its stones start with their centres in it; they must
+// come out on top, not drop through to the catch plane.
+TEST(World, StonesStartedInsideTheThinGroundRiseOntoIt)
+{
+    World world;
+    world.createStatic(at({0, -1, 0}), Geometry::box({70, 0.001f, 70}), {}, "ground");
+    std::vector<std::pair<Actor*, float>> stones;
+    for (const float radius : {0.5f, 1.0f})
+        for (const float x : {-40.5f, 3.5f, 65.5f}) {
+            Actor* stone = world.createDynamic(at({x, -1, x / 2}), Geometry::sphere(radius), {}, 0.5f, "stone");
+            stone->setMass(0.2f);
+            stone->setLinearDamping(1.5f);
+            stone->setAngularDamping(1.0f);
+            stones.emplace_back(stone, radius);
+        }
+    stepN(world, 180);
+    for (const auto& [stone, radius] : stones)
+        EXPECT_NEAR(stone->getGlobalPose().position.y, -0.999f + radius, 0.01f) << "radius " << radius;
+}
+
 TEST(World, ReleasedActorLeavesTheWorld)
 {
     World world;
