@@ -21,6 +21,7 @@ class Camera;
 class Player;
 class GameObject;
 class ParticleSystem;
+class PhysicsDebugOverlay;
 class Model;
 namespace physics {
 class World;
@@ -104,6 +105,7 @@ public:
     Level level;                          // owner of the current level's objects and models
     bool renderingEnabled = true;         // false in headless tests: no shaders, no GPU upload
     bool physicsDebugDraw = false;        // F9 overlay of every collision shape
+    std::shared_ptr<PhysicsDebugOverlay> physicsDebugOverlay; // made on the first F9 frame
     std::uint64_t generation = 0;         // counts games; stale spawn requests are dropped
 
     void init(bool freeCamera);
