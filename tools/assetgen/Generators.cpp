@@ -63,6 +63,10 @@ void generateAll(const Options& options)
     generateTextures(options, images);
     generateModels(options, images);
     std::cout << "assetgen: images and models written to " << options.assets.string() << '\n';
+    if (options.audio) {
+        generateSounds(options);
+        std::cout << "assetgen: sounds written\n";
+    }
     if (!options.sheet.empty()) {
         writeContactSheet(images, options.sheet);
         std::cout << "assetgen: contact sheet written to " << options.sheet.string() << '\n';
