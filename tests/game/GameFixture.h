@@ -1,0 +1,43 @@
+// A whole game without a display: a real physics world, a real sound engine on OpenAL's null
+// device, a manual clock, and tiny stand-in models and sounds from tests/game/fixtures.
+#pragma once
+
+#include "core/GameClock.h"
+#include "game/Game.h"
+#include "physics/World.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class GameTest : public ::testing::Test {
+protected:
+    GameTest();
+    ~GameTest() override;
+
+    // A level with few trees and stones, for tests about rules rather than the layout.
+    void initSmall();
+    void initFull();
+    void frame(float deltaTime = 1.0f / 60.0f) { game.update(deltaTime); }
+    void advance(double ms) { clock.advanceMs(ms); }
+
+    // Ends the game with a death, lets the reset delay pass and runs the frame that resets.
+    void dieAndReset();
+
+    core::GameClock clock;
+    physics::World world;
+    Game game;
+};
+
+// Waits (up to a few seconds) for a timer thread to get somewhere.
+bool eventually(const std::function<bool()>& condition);
+
+// What was printed, one entry per message; a message that began with an empty line keeps it
+// as a leading "\n".
+std::vector<std::string> messagesOf(const std::string& printed);
+// Ends a capture started with testing::internal::CaptureStdout.
+std::vector<std::string> capturedMessages();
+// The lines in order, for comparing what several threads printed in no fixed order.
+std::vector<std::string> sorted(std::vector<std::string> lines);

@@ -1,0 +1,97 @@
+#include "GameFixture.h"
+
+#include "game/GameGlobals.h"
+#include "game/Sound.h"
+#include "physics/Actor.h"
+#include "scene/GameObject.h"
+#include "scene/Model.h"
+
+#include <algorithm>
+
+namespace {
+
+struct FrameCase {
+    const char* what;
+    bool won, dead, overBefore, backpack;
+    vec3 burst;
+    // after one frame
+    bool overAfter;
+    int resetTimersStarted;
+    bool musicKept;
+    int winMusic;
+    bool freezeRunning;
+};
+
+class GameUpdateTest : public GameTest, public testing::WithParamInterface<FrameCase> {};
+
+TEST_P(GameUpdateTest, OneFrameOfTheGame)
+{
+    const FrameCase& c = GetParam();
+    initSmall();
+    ASSERT_NE(game.backgroundMusic, nullptr);
+    playerWon = c.won;
+    playerDead = c.dead;
+    game.gameOver = c.overBefore;
+    backpackCollected = c.backpack;
+    burstPosition = c.burst;
+
+    testing::internal::CaptureStdout();
+    frame();
+    EXPECT_EQ(game.gameOver, c.overAfter);
+    EXPECT_EQ(game.backgroundMusic != nullptr, c.musicKept);
+    EXPECT_EQ(timesPlayed(sound::WinMusic), c.winMusic);
+    EXPECT_EQ(ghostFreezeRunning, c.freezeRunning);
+    EXPECT_EQ(burstPosition, NoBurst);
+    game.shutdownTimers();
+    const std::vector<std::string> printed = capturedMessages();
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), "\nStarted reset timer"), c.resetTimersStarted);
+}
+
+const vec3 Burst{1.0f, 0.0f, 2.0f};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GameUpdateTest,
+    testing::Values(FrameCase{"playing", false, false, false, false, NoBurst, false, 0, true, 0, false},
+                    FrameCase{"won", true, false, false, false, NoBurst, true, 1, false, 1, false},
+                    FrameCase{"dead", false, true, false, false, NoBurst, true, 1, false, 0, false},
+                    FrameCase{"won_and_dead_in_one_frame", true, true, false, false, NoBurst, true, 1, false, 1, false},
+                    FrameCase{"already_over", true, true, true, false, NoBurst, true, 0, true, 0, false},
+                    FrameCase{"backpack_freezes_the_ghosts", false, false, false, true, NoBurst, false, 0, true, 0, true},
+                    FrameCase{"pending_burst_is_taken", false, false, false, false, Burst, false, 0, true, 0, false}),
+    [](const testing::TestParamInfo<FrameCase>& info) { return std::string(info.param.what); });
+
+using GameFrameTest = GameTest;
+
+TEST_F(GameFrameTest, OneFreezeTimerWhateverTheFrameRate)
+{
+    initSmall();
+    const std::size_t before = game.timers.count();
+    backpackCollected = true;
+    frame();
+    frame();
+    frame();
+    EXPECT_EQ(game.timers.count(), before + 1);
+    EXPECT_TRUE(ghostFreezeSnapshot);
+}
+
+TEST_F(GameFrameTest, TheResetFrameUpdatesNothingElse)
+{
+    initSmall();
+    playerDead = true;
+    frame();
+    advance(500);
+    ASSERT_TRUE(eventually([&] { return game.resetRequested.load(); }));
+    frame();
+    EXPECT_FALSE(game.gameOver);
+    EXPECT_FALSE(game.resetRequested);
+    EXPECT_FALSE(playerDead);
+
+    const auto stone = std::find_if(game.objects.begin(), game.objects.end(),
+                                    [](const GameObject* o) { return o->dynamicActor && o->dynamicActor->name() == "stone"; });
+    ASSERT_NE(stone, game.objects.end());
+    EXPECT_EQ((*stone)->model->modelMatrix, mat4(1.0f)) << "a new object was updated in the reset frame";
+    frame();
+    EXPECT_EQ(vec3((*stone)->model->modelMatrix[3]), (*stone)->dynamicActor->getGlobalPose().position);
+}
+
+} // namespace

@@ -1,0 +1,154 @@
+#include "GameFixture.h"
+
+#include "app/Player.h"
+#include "core/Random.h"
+#include "game/GameGlobals.h"
+#include "physics/Actor.h"
+#include "scene/GameObject.h"
+#include "scene/Model.h"
+
+#include <gmock/gmock.h>
+
+#include <cmath>
+#include <map>
+
+namespace {
+
+using LevelTest = GameTest;
+
+const physics::Actor* actorOf(const GameObject* o) { return o->staticActor ? o->staticActor : o->dynamicActor; }
+
+bool onHalfGrid(float c)
+{
+    const float shifted = c + 66.5f;
+    return c >= -66.5f && c <= 65.5f && shifted == std::floor(shifted);
+}
+
+std::vector<vec3> layoutOf(const Game& game)
+{
+    std::vector<vec3> out;
+    for (const GameObject* o : game.objects)
+        out.push_back(actorOf(o)->getGlobalPose().position);
+    for (const GameObject* o : game.treeBoxes)
+        out.push_back(actorOf(o)->getGlobalPose().position);
+    return out;
+}
+
+TEST_F(LevelTest, BuildsEveryObjectOnTheGridWithTreesApart)
+{
+    initFull();
+
+    std::map<std::string, int> names;
+    for (const GameObject* o : game.objects)
+        ++names[actorOf(o)->name()];
+    EXPECT_EQ(names, (std::map<std::string, int>{{"ground", 1}, {"tree", 1}, {"stone", 40}, {"stone2", 20},
+                                                 {"backpack", 1}, {"grail", 1}}));
+    ASSERT_EQ(game.treeBoxes.size(), 599u);
+    for (const GameObject* o : game.treeBoxes) {
+        EXPECT_EQ(actorOf(o)->name(), "treeBBox");
+        EXPECT_EQ(o->model, nullptr);
+    }
+    EXPECT_EQ(game.level.ghosts.size(), 17u);
+    for (const GameObject* ghost : game.level.ghosts)
+        EXPECT_TRUE(ghost->staticActor == nullptr && ghost->dynamicActor == nullptr);
+    // The catch plane, the 65 level objects and 599 tree boxes; ghosts have no actor yet.
+    EXPECT_EQ(world.actorCount(), 1u + 65u + 599u);
+    EXPECT_EQ(game.groundPlane->name(), "pxground");
+    EXPECT_NEAR(game.groundPlane->getGlobalPose().position.y, -20.0f, 1e-6f);
+    const vec3 planeNormal = game.groundPlane->getGlobalPose().rotation * vec3(1, 0, 0);
+    EXPECT_NEAR(planeNormal.y, 1.0f, 1e-6f);
+
+    for (const GameObject* o : game.objects) {
+        const vec3 p = actorOf(o)->getGlobalPose().position;
+        if (actorOf(o)->name() == "ground")
+            continue;
+        EXPECT_TRUE(onHalfGrid(p.x) && onHalfGrid(p.z)) << actorOf(o)->name() << " at " << p.x << ", " << p.z;
+    }
+
+    std::vector<vec3> trees;
+    for (const GameObject* o : game.treeBoxes)
+        trees.push_back(actorOf(o)->getGlobalPose().position);
+    for (const GameObject* o : game.objects)
+        if (actorOf(o)->name() == "tree")
+            trees.push_back(actorOf(o)->getGlobalPose().position);
+    ASSERT_EQ(trees.size(), 600u);
+    float closest = 1e9f;
+    for (std::size_t i = 0; i < trees.size(); ++i) {
+        EXPECT_TRUE(onHalfGrid(trees[i].x) && onHalfGrid(trees[i].z));
+        EXPECT_EQ(trees[i].y, -1.0f);
+        for (std::size_t j = i + 1; j < trees.size(); ++j)
+            closest = std::min(closest, glm::length(vec2(trees[i].x - trees[j].x, trees[i].z - trees[j].z)));
+    }
+    EXPECT_GE(closest, 3.0f);
+    // Exactly 3.0 is allowed, and with 600 trees on a crowded grid it happens.
+    EXPECT_EQ(closest, 3.0f);
+}
+
+TEST_F(LevelTest, TreeInstancesAreTurnedThenStretchedThenMoved)
+{
+    initSmall();
+    const GameObject* treeObject = nullptr;
+    for (const GameObject* o : game.objects)
+        if (actorOf(o)->name() == "tree")
+            treeObject = o;
+    ASSERT_NE(treeObject, nullptr);
+    const Model& trees = *treeObject->model;
+    ASSERT_EQ(trees.instanceCount, 20);
+    ASSERT_EQ(trees.instanceMatrices.size(), 20u);
+    ASSERT_EQ(trees.instanceNormalMatrices.size(), 20u);
+    // The last instance stands where the tree object's box is.
+    EXPECT_EQ(vec3(trees.instanceMatrices.back()[3]), actorOf(treeObject)->getGlobalPose().position);
+    for (std::size_t i = 0; i < trees.instanceMatrices.size(); ++i) {
+        const mat3 m(trees.instanceMatrices[i]);
+        // Rotation first, then the stretch: each row's length is that axis' scale.
+        const mat3 rows = glm::transpose(m);
+        EXPECT_THAT(glm::length(rows[0]), testing::AllOf(testing::Ge(0.9f), testing::Le(1.9f)));
+        EXPECT_THAT(glm::length(rows[1]), testing::AllOf(testing::Ge(1.5f), testing::Le(2.5f)));
+        EXPECT_THAT(glm::length(rows[2]), testing::AllOf(testing::Ge(0.9f), testing::Le(1.9f)));
+        EXPECT_EQ(m[1][0], 0.0f);
+        EXPECT_EQ(m[1][2], 0.0f);
+        const mat3 product = trees.instanceNormalMatrices[i] * glm::transpose(m);
+        for (int c = 0; c < 3; ++c)
+            for (int r = 0; r < 3; ++r)
+                EXPECT_NEAR(product[c][r], c == r ? 1.0f : 0.0f, 1e-5f);
+    }
+}
+
+TEST_F(LevelTest, FirstLevelIsTheSameOnEveryRunAndTheNextDiffers)
+{
+    initSmall();
+    const std::vector<vec3> first = layoutOf(game);
+
+    physics::World otherWorld;
+    core::GameClock otherClock;
+    otherClock.useFixedStep(1.0 / 60.0);
+    core::resetRand();
+    std::vector<vec3> again;
+    {
+        Game other;
+        other.scene = &otherWorld;
+        other.clock = &otherClock;
+        other.renderingEnabled = false;
+        other.treeCount = 20;
+        other.stoneCount = 6;
+        other.init(false);
+        again = layoutOf(other);
+        other.shutdownTimers();
+        other.player->release();
+    }
+    EXPECT_EQ(first, again);
+
+    dieAndReset();
+    const std::vector<vec3> second = layoutOf(game);
+    ASSERT_EQ(second.size(), first.size());
+    EXPECT_NE(second, first);
+}
+
+TEST_F(LevelTest, NoGhostsWhenTheSpawnIntervalIsTheWholeCountdown)
+{
+    game.ghostSpawnInterval = game.survivalSeconds;
+    initSmall();
+    EXPECT_TRUE(game.level.ghosts.empty());
+}
+
+} // namespace

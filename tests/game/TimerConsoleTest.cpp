@@ -1,0 +1,140 @@
+#include "GameFixture.h"
+
+#include "game/GameGlobals.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+
+namespace {
+
+using TimerConsoleTest = GameTest;
+using Lines = std::vector<std::string>;
+
+std::ptrdiff_t indexOf(const Lines& lines, const std::string& line)
+{
+    return std::find(lines.begin(), lines.end(), line) - lines.begin();
+}
+
+// Splits what was printed around the reset separator: before it, the next `oldStops` lines
+// (the old game's timers, which must all have ended before the new game starts), and the rest.
+struct AroundReset {
+    Lines before, oldStops, after;
+};
+AroundReset splitAtReset(const Lines& printed, std::size_t oldStops)
+{
+    const auto separator = std::find(printed.begin(), printed.end(), "\n---------- RESETTING GAME ----------");
+    if (separator == printed.end() || static_cast<std::size_t>(printed.end() - separator - 1) < oldStops) {
+        ADD_FAILURE() << testing::PrintToString(printed);
+        return {};
+    }
+    return {Lines(printed.begin(), separator), sorted(Lines(separator + 1, separator + 1 + oldStops)),
+            Lines(separator + 1 + oldStops, printed.end())};
+}
+
+TEST_F(TimerConsoleTest, EscapeWhileTheTitleShowsStopsEveryTimer)
+{
+    testing::internal::CaptureStdout();
+    initSmall();
+    game.stopTimers();
+    game.shutdownTimers();
+    EXPECT_EQ(sorted(capturedMessages()),
+              sorted({"\nNext ghost appears in 10 seconds", "\nStarted title timer", "\nStarted survival timer",
+                      "Stopped ghost spawn timer...", "Stopped ghost teleport timer...", "Stopped title timer...",
+                      "Stopped survival timer..."}));
+    EXPECT_TRUE(game.showTitle);
+}
+
+TEST_F(TimerConsoleTest, SurvivingTheCountdownWinsAndResets)
+{
+    game.ghostSpawnInterval = 100; // no ghosts, and the spawn timer ends at 100 s, alone
+    testing::internal::CaptureStdout();
+    initSmall();
+    for (int second = 1; second <= 100; ++second)
+        advance(1000);
+    // Title (5 s), teleport (10 s) and spawn (100 s) have ended; only the countdown is left.
+    ASSERT_TRUE(eventually([&] {
+        frame();
+        return game.timers.count() == 1;
+    }));
+    EXPECT_FALSE(game.showTitle);
+    for (int second = 101; second <= 179; ++second)
+        advance(1000);
+    ASSERT_TRUE(eventually([&] { return game.elapsedSeconds == 179; }));
+    EXPECT_FALSE(playerWon);
+    advance(1000);
+    ASSERT_TRUE(eventually([] { return playerWon.load(); }));
+    frame();
+    advance(500);
+    ASSERT_TRUE(eventually([&] { return game.resetRequested.load(); }));
+    frame();
+    EXPECT_EQ(game.elapsedSeconds, 0);
+    game.shutdownTimers();
+
+    const AroundReset lines = splitAtReset(capturedMessages(), 0);
+    ASSERT_EQ(lines.before.size(), 7u) << testing::PrintToString(lines.before);
+    EXPECT_EQ(sorted(Lines(lines.before.begin(), lines.before.begin() + 4)),
+              sorted({"\nNext ghost appears in 100 seconds", "\nStarted title timer", "\nStarted survival timer",
+                      "Stopped ghost spawn timer..."}));
+    EXPECT_EQ(Lines(lines.before.begin() + 4, lines.before.end()),
+              (Lines{"\nTime is up! You survived!", "Congratulations!", "\nStarted reset timer"}));
+    EXPECT_EQ(sorted(lines.after),
+              sorted({"\nNext ghost appears in 100 seconds", "\nStarted survival timer", "Stopped ghost spawn timer...",
+                      "Stopped ghost teleport timer...", "Stopped survival timer..."}));
+}
+
+TEST_F(TimerConsoleTest, ADeathStopsTheOldTimersBeforeTheNewGameStarts)
+{
+    testing::internal::CaptureStdout();
+    initSmall();
+    dieAndReset();
+    game.shutdownTimers();
+
+    const AroundReset lines = splitAtReset(capturedMessages(), 4);
+    EXPECT_EQ(sorted(lines.before), sorted({"\nNext ghost appears in 10 seconds", "\nStarted title timer",
+                                            "\nStarted survival timer", "\nStarted reset timer"}));
+    EXPECT_EQ(lines.oldStops, sorted({"Stopped ghost spawn timer...", "Stopped ghost teleport timer...",
+                                      "Stopped title timer...", "Stopped survival timer..."}));
+    // The new game: no title again, and each new timer starts before shutdown stops it.
+    EXPECT_EQ(sorted(lines.after),
+              sorted({"\nNext ghost appears in 10 seconds", "\nStarted survival timer", "Stopped ghost spawn timer...",
+                      "Stopped ghost teleport timer...", "Stopped survival timer..."}));
+    EXPECT_LT(indexOf(lines.after, "\nStarted survival timer"), indexOf(lines.after, "Stopped survival timer..."));
+}
+
+TEST_F(TimerConsoleTest, AGhostFreezeEndsByItselfSilently)
+{
+    initSmall();
+    backpackCollected = true;
+    frame();
+    ASSERT_TRUE(ghostFreezeRunning);
+    testing::internal::CaptureStdout();
+    advance(19999);
+    frame();
+    EXPECT_TRUE(ghostFreezeRunning);
+    advance(1);
+    ASSERT_TRUE(eventually([] { return !ghostFreezeRunning && !backpackCollected; }));
+    frame();
+    EXPECT_FALSE(ghostFreezeSnapshot);
+    const Lines printed = capturedMessages();
+    EXPECT_THAT(printed, testing::Not(testing::Contains(testing::HasSubstr("teleport"))));
+}
+
+TEST_F(TimerConsoleTest, AResetEndsARunningFreeze)
+{
+    testing::internal::CaptureStdout();
+    initSmall();
+    backpackCollected = true;
+    frame();
+    dieAndReset();
+    EXPECT_FALSE(ghostFreezeRunning);
+    EXPECT_FALSE(backpackCollected);
+    game.shutdownTimers();
+    // The freeze's stop message has always called it the teleport timer.
+    const AroundReset lines = splitAtReset(capturedMessages(), 5);
+    EXPECT_EQ(lines.oldStops, sorted({"Stopped ghost spawn timer...", "Stopped ghost teleport timer...",
+                                      "Stopped ghost teleport timer...", "Stopped title timer...",
+                                      "Stopped survival timer..."}));
+}
+
+} // namespace
