@@ -1,6 +1,22 @@
 #include "audio/MusicStream.h"
 
+#include <AL/alc.h>
+#include <AL/alext.h>
+
 namespace audio::detail {
+
+namespace {
+// A device that went away stops every source; restarting ours would only spin the feeder.
+bool deviceConnected()
+{
+    ALCdevice* device = alcGetContextsDevice(alcGetCurrentContext());
+    if (!device || !alcIsExtensionPresent(device, "ALC_EXT_disconnect"))
+        return device != nullptr;
+    ALCint connected = ALC_TRUE;
+    alcGetIntegerv(device, ALC_CONNECTED, 1, &connected);
+    return connected == ALC_TRUE;
+}
+} // namespace
 
 MusicStream::MusicStream(std::shared_ptr<StreamedClip> clip, bool loop, std::shared_ptr<Voice> voice)
     : clip_(std::move(clip)), voice_(std::move(voice)), loop_(loop),
@@ -89,7 +105,7 @@ bool MusicStream::service()
     ALint queued = 0;
     alGetSourcei(source, AL_BUFFERS_QUEUED, &queued);
     if (state == AL_STOPPED) {
-        if (queued == 0)
+        if (queued == 0 || !deviceConnected())
             return false;
         // An underrun: the feeder came late, so pick up where the refill left off.
         alSourcePlay(source);

@@ -17,8 +17,9 @@ namespace audio::detail {
 
 class MusicStream {
 public:
-    // About 0.1 s per buffer at 44.1 kHz; four of them ride out a late refill.
-    static constexpr std::size_t bufferFrames = 4096;
+    // About 0.19 s per buffer at 44.1 kHz; four of them ride out a feeder starved by a busy
+    // machine, and stopping never waits for them.
+    static constexpr std::size_t bufferFrames = 8192;
     static constexpr std::size_t bufferCount = 4;
 
     MusicStream(std::shared_ptr<StreamedClip> clip, bool loop, std::shared_ptr<Voice> voice);

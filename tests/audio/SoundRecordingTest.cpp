@@ -48,9 +48,10 @@ protected:
     {
         dir_ = audiotest::scratchDirectory(std::string("recording-") + testing::UnitTest::GetInstance()->current_test_info()->name());
         recording_ = audiotest::useWaveBackend(dir_);
-        engine_ = SoundEngine::create({.streamLongerThanSeconds = GetParam().streamLongerThanSeconds});
-        // The recording starts with the device.
+        // The recording starts with the device, and never runs ahead of the wall clock, so a
+        // time taken before the device opens is never later than the same moment in the file.
         start_ = Clock::now();
+        engine_ = SoundEngine::create({.streamLongerThanSeconds = GetParam().streamLongerThanSeconds});
         ASSERT_FALSE(engine_->isSilent());
     }
 
@@ -84,7 +85,7 @@ TEST_P(SoundRecording, OnceIsHeardForItsLengthThenFinishes)
     ASSERT_TRUE(span.heard());
     // Gapless decoding: the encoder's padding is not played.
     EXPECT_NEAR(span.length(), 0.3, 0.04);
-    EXPECT_LT(span.end, finishedAt + 0.1) << "isFinished came long after the sound ended";
+    EXPECT_LE(span.end, finishedAt + 0.02) << "finished before the sound ended";
     EXPECT_GT(audiotest::toneLevel(samples, 440, span.begin, span.end), 0.15);
 }
 
