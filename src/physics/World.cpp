@@ -151,7 +151,9 @@ void World::release(Actor* actor)
 
 void World::step(float seconds)
 {
-    if (seconds > 0.0f && seconds != dampingStep_) {
+    if (!(seconds > 0.0f))
+        return;
+    if (seconds != dampingStep_) {
         dampingStep_ = seconds;
         for (auto& actor : actors_)
             actor->applyDamping(seconds);

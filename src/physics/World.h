@@ -32,8 +32,8 @@ public:
     Actor* createDynamic(const Transform& pose, const Geometry& g, const Material& m, float density,
                          std::string name);
 
-    // Exactly one step of the given length; kinematic targets set since the last step are
-    // reached by the end of it.
+    // Exactly one step of the given length (none for a length that is not positive); kinematic
+    // targets set since the last step are reached by the end of it.
     void step(float seconds);
     std::size_t actorCount() const { return actors_.size(); }
     vec3 gravity() const { return gravity_; }
