@@ -36,12 +36,16 @@ Image toImage(const ColorField& field, int channels)
     return image;
 }
 
-Image normalMap(const Field& height, float strength)
+Image normalMap(const Field& height, float strength, int tileWidth)
 {
+    if (tileWidth <= 0) tileWidth = height.width;
     Image image(height.width, height.height, 3);
     for (int y = 0; y < height.height; ++y) {
         for (int x = 0; x < height.width; ++x) {
-            const float dx = (height.wrapped(x + 1, y) - height.wrapped(x - 1, y)) * 0.5f * strength;
+            const int tile = x - x % tileWidth;
+            const int right = tile + (x + 1 - tile) % tileWidth;
+            const int left = tile + (x - 1 - tile + tileWidth) % tileWidth;
+            const float dx = (height.at(right, y) - height.at(left, y)) * 0.5f * strength;
             // Image rows run top to bottom but the game flips v, so texture "up" (+v) is the row above.
             const float dy = (height.wrapped(x, y - 1) - height.wrapped(x, y + 1)) * 0.5f * strength;
             const glm::vec3 n = glm::normalize(glm::vec3(-dx, -dy, 1.0f));

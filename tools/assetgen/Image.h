@@ -57,8 +57,9 @@ Image toImage(const Field& field);
 Image toImage(const ColorField& field, int channels);
 
 // Tangent-space normal map from a height field (+z out of the surface, 0.5 + 0.5n). Heights are in
-// texels times `strength`; the derivative wraps, so a tileable height gives a tileable map.
-Image normalMap(const Field& height, float strength);
+// texels times `strength`; the derivative wraps, so a tileable height gives a tileable map. An
+// atlas of side-by-side tiles passes their width as `tileWidth`, so each wraps on its own.
+Image normalMap(const Field& height, float strength, int tileWidth = 0);
 
 void writePng(const Image& image, const std::filesystem::path& path);
 

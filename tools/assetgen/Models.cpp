@@ -156,8 +156,8 @@ MeshBuilder makeTree()
         static_cast<int>(trunkY.size()), kTrunkColumns,
         [&](int ring, int column) {
             const float y = trunkY[static_cast<std::size_t>(ring)];
-            const float taper = ring + 1 == static_cast<int>(trunkY.size()) ? 0.0f : 0.2f * (1.0f - 0.72f * y / kTrunkTop);
-            const float flare = 0.05f * std::exp(-y * 7.0f) * (1.0f + 0.5f * std::cos(3.0f * angleOf(column, kTrunkColumns)));
+            const float taper = ring + 1 == static_cast<int>(trunkY.size()) ? 0.0f : 0.17f * (1.0f - 0.7f * y / kTrunkTop);
+            const float flare = 0.04f * std::exp(-y * 7.0f) * (1.0f + 0.5f * std::cos(3.0f * angleOf(column, kTrunkColumns)));
             return around(taper + flare, angleOf(column, kTrunkColumns), y);
         },
         [&](int ring, int column) {
@@ -203,7 +203,9 @@ MeshBuilder makeTree()
                 if (ring == 0) return rim(column);
                 return around(0.12f, angleOf(column, kColumns), layer.base + 0.3f * height);
             },
-            [&](int ring, int column) { return glm::vec2(needlesU(column), 0.05f + 0.3f * static_cast<float>(ring)); },
+            // Its own strip of v: a rim corner shared with the top side would be merged with it by
+            // the game's loader and take the top side's normal.
+            [&](int ring, int column) { return glm::vec2(needlesU(column), 0.6f + 0.3f * static_cast<float>(ring)); },
             false);
     }
     return mesh;

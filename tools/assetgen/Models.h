@@ -8,7 +8,7 @@ namespace assetgen {
 
 // 140 x 140 square at y = 0, 35 texture repeats across.
 MeshBuilder makeGroundPlane();
-// Conifer with its base at y = 0, about 4.4 tall; trunk radius at the base 0.2.
+// Conifer with its base at y = 0, about 4.4 tall; trunk radius at the base under 0.25.
 MeshBuilder makeTree();
 // Irregular rock around the origin with a mean radius of about `radius`.
 MeshBuilder makeStone(float radius, unsigned seed);

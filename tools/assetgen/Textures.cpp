@@ -234,7 +234,8 @@ TextureSet paintTree()
               });
     }
     occlusionFromHeight(set, 3, 2.5f);
-    set.normalStrength = 5.0f;
+    set.normalStrength = 0.8f;
+    set.tileWidth = barkWidth;
     return set;
 }
 
@@ -454,7 +455,7 @@ void writeTextureSet(const TextureSet& set, const std::filesystem::path& assets,
         }
         save("ambient", toImage(ambient, 3));
     }
-    save("normal", normalMap(set.height, set.normalStrength * static_cast<float>(set.height.width) / 64.0f));
+    save("normal", normalMap(set.height, set.normalStrength * static_cast<float>(set.height.width) / 64.0f, set.tileWidth));
 }
 
 } // namespace assetgen

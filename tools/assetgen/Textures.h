@@ -16,6 +16,7 @@ struct TextureSet {
     Field specular;      // Phong only
     Field height;        // source of the normal map
     float normalStrength = 1.0f;
+    int tileWidth = 0; // atlases of side-by-side tiles: the width of one tile
 
     TextureSet(std::string name, bool isPbr, int size)
         : prefix(std::move(name)), pbr(isPbr), color(size, size), ao(size, size, 1.0f), metallic(size, size),
