@@ -279,6 +279,46 @@ TEST(Controller, GhostMovedIntoAStandingCapsuleIsReportedOnTheNextMove)
     }
 }
 
+// The game's own numbers end to end: a ghost homing in on the feet of a player who stands on
+// the level's 2 mm ground and only makes the game's small gravity moves must get reported.
+TEST(Controller, ChasingGhostReachesAStandingPlayer)
+{
+    World world;
+    world.createStatic(at({0, -1, 0}), Geometry::box({70, 0.001f, 70}), {}, "ground");
+    RecordingReport report;
+    CapsuleControllerDesc desc;
+    desc.position = {0.0, 1.6, 0.0};
+    desc.slopeLimit = std::cos(glm::radians(30.0f));
+    desc.contactOffset = Skin;
+    desc.stepOffset = 0.01f;
+    desc.radius = Radius;
+    desc.height = Height;
+    desc.reportCallback = &report;
+    CharacterController player(world, desc);
+    Actor* ghost = world.createDynamic(at({-6, -1, 8}), Geometry::box({0.5f, 0.6f, 0.5f}), {}, 0.5f, "ghost");
+    ghost->setGravityEnabled(false);
+    ghost->setKinematic(true);
+    const float speed = 2.7f;
+
+    int frame = 0;
+    float factor = 1.0f;
+    for (; frame < 600 && report.count("ghost") == 0; ++frame) {
+        if (player.move({0, -11.0f * factor * Step, 0}, MinDistance, Step) & CollisionDown)
+            factor = 0.0f;
+        else
+            factor += 0.04f;
+        const dvec3 p = player.getPosition();
+        Transform pose = ghost->getGlobalPose();
+        const vec3 d(p.x - pose.position.x, (p.y - 2.2) - pose.position.y, p.z - pose.position.z);
+        const vec3 u = d / glm::length(d);
+        pose.position += vec3(speed * u.x, std::max(u.y, -0.3f) * speed, speed * u.z) * Step;
+        ghost->setKinematicTarget(pose);
+        world.step(Step);
+    }
+    EXPECT_EQ(report.count("ghost"), 1);
+    EXPECT_LT(frame, 300); // 10 units at 2.7 units/s is about 220 frames
+}
+
 TEST(Controller, ReportsEachTouchedShapeOncePerMove)
 {
     Scene scene;
