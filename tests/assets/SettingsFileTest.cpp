@@ -1,0 +1,77 @@
+// The shipped settings file: every key the game reads, in its section, at its default, and each
+// explained by a comment line of its own.
+#include <gtest/gtest.h>
+
+#include <INIReader.h>
+
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kPath = std::string(MURK_SOURCE_DIR) + "/assets/settings.ini";
+
+struct Key {
+    const char* section;
+    const char* name;
+    const char* value; // as the game reads it: Get for strings, otherwise compared as numbers/bools
+};
+
+const Key kKeys[] = {
+    {"window", "width", "1280"},     {"window", "height", "768"},      {"window", "refresh_rate", "60"},
+    {"window", "title", "Murkhollow"}, {"window", "fullscreen", "false"}, {"window", "antialiasing", "4"},
+    {"window", "brightness", "1"},   {"window", "freeCamera", "false"}, {"camera", "fov", "60"},
+    {"camera", "near", "0.1"},       {"camera", "far", "100"},
+};
+
+TEST(SettingsFile, HoldsEveryKeyAtItsDefault)
+{
+    const INIReader ini(kPath);
+    ASSERT_EQ(ini.ParseError(), 0);
+    for (const Key& k : kKeys) {
+        SCOPED_TRACE(std::string(k.section) + "." + k.name);
+        ASSERT_TRUE(ini.HasValue(k.section, k.name));
+        const std::string expected = k.value;
+        if (expected == "true" || expected == "false") {
+            EXPECT_EQ(ini.GetBoolean(k.section, k.name, expected != "true"), expected == "true");
+        } else if (expected == "Murkhollow") {
+            EXPECT_EQ(ini.Get(k.section, k.name, ""), expected);
+        } else {
+            EXPECT_DOUBLE_EQ(ini.GetReal(k.section, k.name, -12345.0), std::stod(expected));
+        }
+    }
+    // freeCamera belongs to [window]; under [camera] the game would ignore it.
+    EXPECT_FALSE(ini.HasValue("camera", "freeCamera"));
+}
+
+TEST(SettingsFile, ExplainsEachKeyOnTheLineBeforeIt)
+{
+    std::ifstream in(kPath);
+    ASSERT_TRUE(in);
+    std::set<std::string> seen;
+    std::string line;
+    std::string previous;
+    std::string section;
+    while (std::getline(in, line)) {
+        if (line.empty()) {
+            previous = line;
+            continue;
+        }
+        if (line[0] == '[') {
+            section = line.substr(1, line.find(']') - 1);
+        } else if (line[0] != ';') {
+            const std::string name = line.substr(0, line.find_first_of(" =:"));
+            EXPECT_EQ(previous.rfind(';', 0), 0u) << name << " has no comment line above it";
+            EXPECT_EQ(line.find(';'), std::string::npos) << "inline comment on " << name;
+            seen.insert(section + "." + name);
+        }
+        previous = line;
+    }
+    std::set<std::string> expected;
+    for (const Key& k : kKeys) expected.insert(std::string(k.section) + "." + k.name);
+    EXPECT_EQ(seen, expected);
+}
+
+} // namespace
