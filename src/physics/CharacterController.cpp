@@ -57,7 +57,7 @@ public:
                                      : result.m_hitCollisionObject->getWorldTransform().getBasis() *
                                            result.m_hitNormalLocal;
         // A surface we slide along or move away from does not stop us.
-        if (normal.dot(direction_) >= -1e-4f)
+        if (normal.dot(direction_) >= -1e-3f)
             return 1.0f;
         return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
     }
