@@ -73,6 +73,22 @@ void BM_PlayDecodedEffect(benchmark::State& state)
 }
 BENCHMARK(BM_PlayDecodedEffect)->Unit(benchmark::kMicrosecond);
 
+// Decoding a short effect whole is the one cost paid on the main thread, once per file.
+void BM_FirstPlayOfEffect(benchmark::State& state)
+{
+    const std::string effect = toneFile("effect", 0.4);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto engine = nullDeviceEngine();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(engine->play2D(effect, false, true));
+        state.PauseTiming();
+        engine.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstPlayOfEffect)->Unit(benchmark::kMicrosecond)->Iterations(20);
+
 // Argument 1 forces the whole file to be decoded before playing, for comparison.
 void BM_FirstPlayOfLongMusic(benchmark::State& state)
 {

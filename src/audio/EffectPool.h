@@ -27,8 +27,6 @@ public:
     // Frees the sources whose sounds have ended.
     void reclaimFinished();
 
-    std::size_t size() const { return slots_.size(); }
-
 private:
     struct Slot {
         AlSource source;

@@ -11,7 +11,9 @@ std::unique_ptr<EngineCore> EngineCore::open(const SoundEngineOptions& options)
 }
 
 EngineCore::EngineCore(AudioDevice device, const SoundEngineOptions& options)
-    : device_(std::move(device)), clips_(options.streamLongerThanSeconds), effects_(options.effectSources)
+    : device_(std::move(device)), clips_(options.streamLongerThanSeconds), effects_(options.effectSources),
+      // Started now, not with the first music, so that play never pays for a new thread.
+      feeder_(std::make_shared<StreamFeeder>())
 {
 }
 
@@ -28,8 +30,6 @@ std::shared_ptr<Voice> EngineCore::play(const std::string& fileName, bool loop)
         return effects_.play(clip.whole.id(), loop);
     if (!clip.streamed)
         return nullptr;
-    if (!feeder_)
-        feeder_ = std::make_shared<StreamFeeder>();
     auto voice = std::make_shared<Voice>(true);
     voice->feeder = feeder_;
     feeder_->start(clip.streamed, loop, voice);

@@ -32,7 +32,7 @@ private:
     AudioDevice device_;
     ClipCache clips_;
     EffectPool effects_;
-    std::shared_ptr<StreamFeeder> feeder_; // started with the first stream
+    std::shared_ptr<StreamFeeder> feeder_;
 };
 
 } // namespace audio::detail

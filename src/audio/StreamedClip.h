@@ -24,7 +24,6 @@ public:
     std::size_t read(std::size_t offset, std::int16_t* out, std::size_t frames);
 
     std::size_t decodedFrames() const;
-    bool complete() const { return !decoder_; }
 
 private:
     void decodeUpTo(std::size_t frames);

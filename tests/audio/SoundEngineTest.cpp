@@ -1,5 +1,7 @@
 // The engine's bookkeeping against a real OpenAL Soft device that plays nothing (the null
 // backend) or no device at all: what it says, what it hands back, what it keeps.
+// Each test picks its backend through the environment, which OpenAL Soft reads once per
+// process: run them through ctest, which gives every test a process of its own.
 #include "AudioFixture.h"
 
 #include "audio/SoundEngine.h"

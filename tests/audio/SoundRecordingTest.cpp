@@ -1,5 +1,7 @@
 // What the engine really plays, heard through OpenAL Soft's wave backend: it records the mix
 // in real time to a file that these tests read back. Tones are short to keep the run brief.
+// Each test picks its backend through the environment, which OpenAL Soft reads once per
+// process: run them through ctest, which gives every test a process of its own.
 #include "AudioFixture.h"
 
 #include "audio/SoundEngine.h"
