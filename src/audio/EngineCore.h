@@ -26,6 +26,7 @@ public:
 
     // The playing sound, or null when it cannot be heard.
     std::shared_ptr<Voice> play(const std::string& fileName, bool loop);
+    void preload(const std::string& fileName) { clips_.get(fileName); }
     void update() { effects_.reclaimFinished(); }
 
 private:

@@ -45,6 +45,17 @@ SoundHandle SoundEngine::play2D(const std::string& fileName, bool loop, bool tra
     return std::make_shared<Sound>(std::move(voice));
 }
 
+void SoundEngine::preload(const std::string& fileName)
+{
+    if (!core_)
+        return;
+    try {
+        core_->preload(fileName);
+    } catch (const std::exception&) {
+        // Out of memory: the first play will try again.
+    }
+}
+
 void SoundEngine::update()
 {
     if (core_)

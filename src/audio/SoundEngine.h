@@ -38,8 +38,9 @@ using SoundHandle = std::shared_ptr<Sound>;
 
 // Values the game never changes; tests shrink them to reach the edges quickly.
 struct SoundEngineOptions {
-    // Files estimated longer than this are streamed instead of decoded whole before playing.
-    double streamLongerThanSeconds = 8.0;
+    // Files estimated longer than this are streamed instead of decoded whole before playing:
+    // the music, and anything long enough that decoding it would hitch a frame.
+    double streamLongerThanSeconds = 4.0;
     // Sources shared by the effects; when all are busy a new effect is skipped.
     std::size_t effectSources = 32;
 };
@@ -62,6 +63,10 @@ public:
     // one line naming the file (once per file). Silent mode: does nothing, returns nullptr.
     // Also nullptr when every source is busy with a sound that has not finished.
     SoundHandle play2D(const std::string& fileName, bool loop, bool track);
+
+    // Optional: reads and decodes a file now (at start-up, say) so that its first play costs
+    // no more than any other. Reports an unplayable file as play2D would, once.
+    void preload(const std::string& fileName);
 
     // Per-frame housekeeping from the main thread: hands finished sources back. Cheap.
     void update();

@@ -87,6 +87,7 @@ TEST(SoundEngineFiles, UnplayableFileGivesNoHandleAndOneLineNamingIt)
         SCOPED_TRACE(c.name);
         auto engine = createQuietly();
         testing::internal::CaptureStdout();
+        engine->preload(c.path.string());
         EXPECT_EQ(engine->play2D(c.path.string(), false, true), nullptr);
         EXPECT_EQ(engine->play2D(c.path.string(), true, true), nullptr);
         EXPECT_EQ(engine->play2D(c.path.string(), false, false), nullptr);
@@ -107,23 +108,30 @@ TEST(SoundEngineFiles, DecodesEachFileOnceAndReplaysItFromMemory)
 {
     audiotest::useNullBackend();
     for (const PlayPath& path : playPaths) {
-        SCOPED_TRACE(path.name);
-        const fs::path dir = audiotest::scratchDirectory("cache");
-        const fs::path copy = dir / "effect.mp3";
-        fs::copy_file(audiotest::toneMp3(440, 0.2), copy);
+        for (const bool preload : {false, true}) {
+            SCOPED_TRACE(path.name);
+            SCOPED_TRACE(preload ? "preloaded" : "played first");
+            const fs::path dir = audiotest::scratchDirectory("cache");
+            const fs::path copy = dir / "effect.mp3";
+            fs::copy_file(audiotest::toneMp3(440, 0.2), copy);
 
-        auto engine = createQuietly({.streamLongerThanSeconds = path.streamLongerThanSeconds});
-        auto first = engine->play2D(copy.string(), false, true);
-        ASSERT_NE(first, nullptr);
-        ASSERT_TRUE(finishesWithin(*first, *engine, std::chrono::seconds(3)));
-        fs::remove(copy);
+            auto engine = createQuietly({.streamLongerThanSeconds = path.streamLongerThanSeconds});
+            if (preload) {
+                engine->preload(copy.string());
+            } else {
+                auto first = engine->play2D(copy.string(), false, true);
+                ASSERT_NE(first, nullptr);
+                ASSERT_TRUE(finishesWithin(*first, *engine, std::chrono::seconds(3)));
+            }
+            fs::remove(copy);
 
-        testing::internal::CaptureStdout();
-        auto again = engine->play2D(copy.string(), false, true);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-        ASSERT_NE(again, nullptr);
-        EXPECT_FALSE(again->isFinished());
-        EXPECT_TRUE(finishesWithin(*again, *engine, std::chrono::seconds(3)));
+            testing::internal::CaptureStdout();
+            auto again = engine->play2D(copy.string(), false, true);
+            EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+            ASSERT_NE(again, nullptr);
+            EXPECT_FALSE(again->isFinished());
+            EXPECT_TRUE(finishesWithin(*again, *engine, std::chrono::seconds(3)));
+        }
     }
 }
 
