@@ -99,12 +99,18 @@ fs::path toneMp3(double frequency, double seconds)
     return mp3;
 }
 
-fs::path scratchDirectory(const std::string& name)
+ScratchDirectory::ScratchDirectory(const std::string& name)
+    : path_(fs::path(MURK_BINARY_DIR) / "tests" / "audio-scratch" / (name + "." + std::to_string(getpid())))
 {
-    const fs::path directory = fs::path(MURK_BINARY_DIR) / "tests" / "audio-scratch" / (name + "." + std::to_string(getpid()));
-    fs::remove_all(directory);
-    fs::create_directories(directory);
-    return directory;
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+}
+
+ScratchDirectory::~ScratchDirectory()
+{
+    std::error_code ignored;
+    if (!testing::Test::HasFailure())
+        fs::remove_all(path_, ignored);
 }
 
 void useNullBackend()

@@ -19,8 +19,20 @@ void writeToneWav(const std::filesystem::path& path, const std::vector<double>& 
 // An MP3 of a tone, made once and kept in the build tree for later test runs.
 std::filesystem::path toneMp3(double frequency, double seconds);
 
-// A fresh, empty directory for one test.
-std::filesystem::path scratchDirectory(const std::string& name);
+// A fresh, empty directory for one test, removed afterwards unless the test failed (its
+// recording is then left to listen to).
+class ScratchDirectory {
+public:
+    explicit ScratchDirectory(const std::string& name);
+    ~ScratchDirectory();
+    ScratchDirectory(const ScratchDirectory&) = delete;
+    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
 
 // OpenAL Soft's null backend: a device that plays nothing.
 void useNullBackend();

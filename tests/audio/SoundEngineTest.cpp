@@ -61,7 +61,8 @@ TEST(SoundEngineWithoutDevice, SaysSoundIsOffOnceAndDoesNothing)
 TEST(SoundEngineFiles, UnplayableFileGivesNoHandleAndOneLineNamingIt)
 {
     audiotest::useNullBackend();
-    const fs::path dir = audiotest::scratchDirectory("unplayable");
+    const audiotest::ScratchDirectory scratch("unplayable");
+    const fs::path& dir = scratch.path();
     std::ofstream(dir / "garbage.mp3") << "This is a text file wearing an mp3 name.\n";
     std::ofstream(dir / "empty.mp3");
     const fs::path tone = audiotest::toneMp3(440, 0.2);
@@ -111,8 +112,8 @@ TEST(SoundEngineFiles, DecodesEachFileOnceAndReplaysItFromMemory)
         for (const bool preload : {false, true}) {
             SCOPED_TRACE(path.name);
             SCOPED_TRACE(preload ? "preloaded" : "played first");
-            const fs::path dir = audiotest::scratchDirectory("cache");
-            const fs::path copy = dir / "effect.mp3";
+            const audiotest::ScratchDirectory scratch("cache");
+            const fs::path copy = scratch.path() / "effect.mp3";
             fs::copy_file(audiotest::toneMp3(440, 0.2), copy);
 
             auto engine = createQuietly({.streamLongerThanSeconds = path.streamLongerThanSeconds});

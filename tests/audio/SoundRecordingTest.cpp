@@ -48,8 +48,7 @@ class SoundRecording : public testing::TestWithParam<PlayPath> {
 protected:
     void SetUp() override
     {
-        dir_ = audiotest::scratchDirectory(std::string("recording-") + testing::UnitTest::GetInstance()->current_test_info()->name());
-        recording_ = audiotest::useWaveBackend(dir_);
+        recording_ = audiotest::useWaveBackend(scratch_.path());
         // The recording starts with the device, and never runs ahead of the wall clock, so a
         // time taken before the device opens is never later than the same moment in the file.
         start_ = Clock::now();
@@ -64,7 +63,7 @@ protected:
         return audiotest::readWavSamples(recording_);
     }
 
-    fs::path dir_;
+    audiotest::ScratchDirectory scratch_{"recording"};
     fs::path recording_;
     std::unique_ptr<SoundEngine> engine_;
     Clock::time_point start_;
@@ -130,8 +129,8 @@ INSTANTIATE_TEST_SUITE_P(Paths, SoundRecording, testing::ValuesIn(playPaths),
 
 TEST(SoundMixing, EffectsOverlapEachOtherAndTheMusic)
 {
-    const fs::path dir = audiotest::scratchDirectory("overlap");
-    const fs::path recording = audiotest::useWaveBackend(dir);
+    const audiotest::ScratchDirectory scratch("overlap");
+    const fs::path recording = audiotest::useWaveBackend(scratch.path());
     const fs::path music = audiotest::toneMp3(300, 0.25);
     const fs::path low = audiotest::toneMp3(700, 0.4);
     const fs::path high = audiotest::toneMp3(1500, 0.4);
