@@ -1,0 +1,91 @@
+// The scene pass of a frame and the matching shutdown of what the game holds.
+#include "app/Camera.h"
+#include "app/Player.h"
+#include "audio/SoundEngine.h"
+#include "core/Log.h"
+#include "game/Game.h"
+#include "physics/Actor.h"
+#include "physics/World.h"
+#include "render/Hud.h"
+#include "render/ParticleSystem.h"
+#include "render/PhysicsDebugOverlay.h"
+#include "render/Shader.h"
+#include "scene/Culling.h"
+#include "scene/GameObject.h"
+
+#include <numbers>
+#include <string>
+
+void Game::draw()
+{
+    // Headless games still cull and count, so the culling rules are testable without GL.
+    if (cullingEnabled) {
+        const float degreesToRadians = static_cast<float>(std::numbers::pi / 180.0);
+        const Frustum frustum = createFrustumFromCamera(*camera, static_cast<float>(camera->aspect),
+                                                        camera->frustumFov * degreesToRadians,
+                                                        static_cast<float>(camera->nearDistance),
+                                                        static_cast<float>(camera->farDistance));
+        int total = 0;
+        int displayed = 0;
+        for (GameObject* object : objects) {
+            if (object->isOnFrustum(frustum)) {
+                if (renderingEnabled)
+                    object->draw();
+                ++displayed;
+            }
+            ++total;
+        }
+        core::printLine("Total object count: " + std::to_string(total) +
+                        "; Displayed object count: " + std::to_string(displayed));
+    } else if (renderingEnabled) {
+        for (GameObject* object : objects)
+            object->draw();
+    }
+    if (!renderingEnabled)
+        return;
+
+    for (ParticleSystem* particles : particleSystems)
+        particles->draw();
+    drawHud(*this);
+
+    if (physicsDebugDraw && scene != nullptr) {
+        if (!physicsDebugOverlay)
+            physicsDebugOverlay = std::make_shared<PhysicsDebugOverlay>();
+        physicsDebugOverlay->draw(*scene, camera->getViewProjectionMatrix());
+    }
+}
+
+void Game::destroy()
+{
+    // Timers read the game until they are joined; nothing is released before that.
+    shutdownTimers();
+
+    if (groundPlane != nullptr) {
+        groundPlane->release();
+        groundPlane = nullptr;
+    }
+    if (player)
+        player->release();
+    if (renderingEnabled) {
+        cleanupText();
+        cleanupHearts();
+    }
+    for (ParticleSystem* particles : particleSystems)
+        particles->release();
+    // The lists let go of their storage; the level still owns what they pointed to.
+    std::vector<GameObject*>().swap(treeBoxes);
+    std::vector<ParticleSystem*>().swap(particleSystems);
+    std::vector<GameObject*>().swap(objects);
+
+    // Shared references, last declared first; the shaders last of all, textureShader last.
+    physicsDebugOverlay.reset();
+    backgroundMusic.reset();
+    instancingShader.reset();
+    textShader.reset();
+    particleShader.reset();
+    blurShader.reset();
+    textureBloomShader.reset();
+    compositeShader.reset();
+    pbrShader.reset();
+    textureShader.reset();
+}

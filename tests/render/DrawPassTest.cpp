@@ -1,0 +1,115 @@
+// The draw pass without a GPU: culling decisions and the counts line, and what shutdown
+// releases. The game runs with rendering off, so nothing here touches GL.
+#include "app/Camera.h"
+#include "game/Game.h"
+#include "physics/World.h"
+#include "scene/GameObject.h"
+#include "scene/Model.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A unit cube is all culling needs: its sphere comes from the vertices.
+fs::path writeCube()
+{
+    const fs::path dir = fs::path(MURK_BINARY_DIR) / "test-scratch" / "render" / "DrawPass";
+    fs::create_directories(dir);
+    std::ofstream obj(dir / "cube.obj");
+    obj << "v -0.5 -0.5 -0.5\nv 0.5 -0.5 -0.5\nv 0.5 0.5 -0.5\nv -0.5 0.5 -0.5\n"
+           "v -0.5 -0.5 0.5\nv 0.5 -0.5 0.5\nv 0.5 0.5 0.5\nv -0.5 0.5 0.5\n"
+           "f 1 2 3 4\nf 5 6 7 8\nf 1 2 6 5\nf 4 3 7 8\nf 1 4 8 5\nf 2 3 7 6\n";
+    return dir;
+}
+
+class DrawPassTest : public ::testing::Test {
+protected:
+    DrawPassTest() : camera(60.0, 4.0 / 3.0, 0.1, 45.0, true)
+    {
+        game.renderingEnabled = false;
+        game.camera = &camera;
+        camera.setPosition(vec3(0.0f)); // looking down -z
+    }
+
+    GameObject* place(vec3 at)
+    {
+        const fs::path dir = writeCube();
+        models.push_back(std::make_unique<Model>(dir.string() + "/", "cube.obj", nullptr));
+        models.back()->setModelMatrix(glm::translate(mat4(1.0f), at));
+        objects.push_back(std::make_unique<GameObject>(models.back().get()));
+        game.objects.push_back(objects.back().get());
+        return objects.back().get();
+    }
+
+    std::string drawAndCapture()
+    {
+        ::testing::internal::CaptureStdout();
+        game.draw();
+        return ::testing::internal::GetCapturedStdout();
+    }
+
+    Camera camera;
+    Game game;
+    std::vector<std::unique_ptr<Model>> models;
+    std::vector<std::unique_ptr<GameObject>> objects;
+};
+
+TEST_F(DrawPassTest, CullingCountsWhatIsTestedAndWhatIsInView)
+{
+    place(vec3(0.0f, 0.0f, -10.0f));  // ahead
+    place(vec3(0.0f, 0.0f, 10.0f));   // behind
+    place(vec3(0.0f, 0.0f, -100.0f)); // beyond the far plane
+    place(vec3(40.0f, 0.0f, -10.0f)); // far off to the side
+    place(vec3(0.0f, 0.0f, 0.5f));    // behind, but its sphere still reaches the near plane
+
+    game.cullingEnabled = true;
+    EXPECT_EQ(drawAndCapture(), "Total object count: 5; Displayed object count: 2\n");
+    // Every frame, not only when the numbers change.
+    EXPECT_EQ(drawAndCapture(), "Total object count: 5; Displayed object count: 2\n");
+
+    camera.yaw += 180.0f;
+    camera.updateVectors();
+    EXPECT_EQ(drawAndCapture(), "Total object count: 5; Displayed object count: 2\n");
+}
+
+TEST_F(DrawPassTest, NothingIsPrintedWithCullingOffOrWithoutObjects)
+{
+    place(vec3(0.0f, 0.0f, 10.0f));
+    game.cullingEnabled = false;
+    EXPECT_EQ(drawAndCapture(), "");
+
+    game.objects.clear();
+    game.cullingEnabled = true;
+    EXPECT_EQ(drawAndCapture(), "Total object count: 0; Displayed object count: 0\n");
+}
+
+TEST_F(DrawPassTest, ShutdownReleasesTheGroundPlaneAndEmptiesTheListsButDeletesNoObject)
+{
+    physics::World world;
+    game.scene = &world;
+    game.groundPlane = world.createStatic({}, physics::Geometry::plane(), {0.5f, 0.5f, 0.5f}, "pxground");
+    GameObject* kept = place(vec3(0.0f));
+    game.treeBoxes.push_back(kept);
+    const std::size_t actorsBefore = world.actorCount();
+    const int liveBefore = GameObject::liveCount();
+
+    game.destroy();
+
+    EXPECT_EQ(game.groundPlane, nullptr);
+    EXPECT_EQ(world.actorCount(), actorsBefore - 1);
+    EXPECT_EQ(game.objects.capacity(), 0u);
+    EXPECT_EQ(game.treeBoxes.capacity(), 0u);
+    EXPECT_EQ(game.particleSystems.capacity(), 0u);
+    EXPECT_EQ(GameObject::liveCount(), liveBefore);
+    game.scene = nullptr;
+}
+
+} // namespace

@@ -1,0 +1,82 @@
+#include "render/PhysicsDebugOverlay.h"
+
+#include "physics/World.h"
+#include "support/GlContext.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+namespace {
+
+using Pixels = std::vector<std::array<unsigned char, 4>>;
+
+Pixels readWindow()
+{
+    Pixels pixels(testgl::WindowWidth * testgl::WindowHeight);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, testgl::WindowWidth, testgl::WindowHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+int countColored(const Pixels& pixels, int channel)
+{
+    int n = 0;
+    for (const auto& p : pixels)
+        n += p[channel] > 200 && p[(channel + 1) % 3] < 50 && p[(channel + 2) % 3] < 50;
+    return n;
+}
+
+class PhysicsDebugOverlayGLTest : public testgl::GlTest {
+protected:
+    void clear()
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClearDepth(0.0); // everything is "in front" of the lines: they must still show
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClearDepth(1.0);
+    }
+};
+
+TEST_F(PhysicsDebugOverlayGLTest, SegmentsShowInTheirColoursThroughDepth)
+{
+    PhysicsDebugOverlay overlay;
+    clear();
+    glEnable(GL_DEPTH_TEST);
+    const std::vector<physics::World::DebugLine> lines = {
+        {vec3(-1.0f, 0.0f, 0.0f), vec3(1.0f, 0.0f, 0.0f), vec3(1.0f, 0.0f, 0.0f)}, // red, across
+        {vec3(0.5f, -1.0f, 0.0f), vec3(0.5f, 1.0f, 0.0f), vec3(0.0f, 1.0f, 0.0f)}, // green, down
+    };
+    overlay.draw(lines, mat4(1.0f));
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST)) << "depth test restored";
+    const Pixels pixels = readWindow();
+    EXPECT_GE(countColored(pixels, 0), testgl::WindowWidth - 4);
+    EXPECT_GE(countColored(pixels, 1), testgl::WindowHeight - 4);
+    glDisable(GL_DEPTH_TEST);
+}
+
+TEST_F(PhysicsDebugOverlayGLTest, AWorldsBoxIsOutlinedOnScreen)
+{
+    physics::World world;
+    world.createStatic({quat(1.0f, 0.0f, 0.0f, 0.0f), vec3(0.0f)}, physics::Geometry::box(vec3(0.5f)),
+                       {0.5f, 0.5f, 0.5f}, "stone");
+    PhysicsDebugOverlay overlay;
+    clear();
+    overlay.draw(world, mat4(1.0f));
+    const Pixels pixels = readWindow();
+    int lit = 0;
+    for (const auto& p : pixels)
+        lit += p[0] > 0 || p[1] > 0 || p[2] > 0;
+    // A unit box seen straight on: the outline of a square half the window wide, not filled.
+    EXPECT_GE(lit, 4 * (testgl::WindowWidth / 2) - 8) << "the box's edges are drawn";
+    EXPECT_LE(lit, 4 * (testgl::WindowWidth / 2) + 8);
+    const auto& centre = pixels[(testgl::WindowHeight / 2) * testgl::WindowWidth + testgl::WindowWidth / 2];
+    EXPECT_EQ(centre[0] + centre[1] + centre[2], 0);
+    // Empty worlds draw nothing and raise no GL error.
+    physics::World empty;
+    overlay.draw(empty, mat4(1.0f));
+}
+
+} // namespace
