@@ -89,11 +89,8 @@ void Game::update(float deltaTime)
         objects[i]->update(deltaTime, playerPosition);
 
     if (burstPosition != NoBurst) {
-        // Particle systems own GL objects; without rendering the burst is only consumed.
-        if (renderingEnabled) {
-            level.ownedParticleSystems.push_back(std::make_unique<ParticleSystem>(particleShader, camera, burstPosition));
-            particleSystems.push_back(level.ownedParticleSystems.back().get());
-        }
+        level.ownedParticleSystems.push_back(std::make_unique<ParticleSystem>(particleShader, camera, burstPosition));
+        particleSystems.push_back(level.ownedParticleSystems.back().get());
         burstPosition = NoBurst;
     }
     for (ParticleSystem* particles : particleSystems)

@@ -10,11 +10,13 @@
 #include "game/TimerThreads.h"
 #include "physics/Geometry.h"
 
-#include <GL/glew.h>
-
 #include <atomic>
 #include <memory>
 #include <vector>
+
+// GL names as plain numbers: this header must not pull in GL, since it is included before
+// GLEW in places. The same declaration as GL's own, so the two agree.
+using GLuint = unsigned int;
 
 class Shader;
 class Camera;

@@ -2,6 +2,8 @@
 // the stop token of the game that started it, so a timer of an old game can never act in a
 // new one. Start time, duration and token are taken on the main thread when the timer
 // starts; with a manual clock the schedule does not depend on when the thread gets going.
+// For the same reason a timer's start line is printed just before its thread starts: the log
+// then reads in the order things happened, whatever the scheduler does.
 #include "core/Log.h"
 #include "game/Game.h"
 #include "game/GameGlobals.h"
@@ -13,8 +15,8 @@ void Game::startTitleTimer()
     showTitle = true;
     const core::StopToken token = stopToken;
     const double startMs = clock->nowMs();
+    core::printBlankThenLine("Started title timer");
     timers.start(generation, [this, token, startMs] {
-        core::printBlankThenLine("Started title timer");
         if (clock->waitUntil(startMs, 5000.0, token, [](double) {}) == core::WaitResult::Expired)
             showTitle = false;
         else
@@ -24,11 +26,12 @@ void Game::startTitleTimer()
 
 void Game::startSurvivalTimer()
 {
+    elapsedSeconds = 0; // the countdown shows the full length from the first frame of a game
     const double durationMs = survivalSeconds * 1000.0;
     const core::StopToken token = stopToken;
     const double startMs = clock->nowMs();
+    core::printBlankThenLine("Started survival timer");
     timers.start(generation, [this, token, startMs, durationMs] {
-        core::printBlankThenLine("Started survival timer");
         const auto publish = [this](double elapsedMs) { elapsedSeconds = static_cast<int>(elapsedMs / 1000.0); };
         if (clock->waitUntil(startMs, durationMs, token, publish) == core::WaitResult::Expired) {
             core::printBlankThenLine("Time is up! You survived!");
@@ -45,8 +48,8 @@ void Game::startResetTimer()
     resetRequested = false;
     const core::StopToken token = stopToken;
     const double startMs = clock->nowMs();
+    core::printBlankThenLine("Started reset timer");
     timers.start(generation, [this, token, startMs] {
-        core::printBlankThenLine("Started reset timer");
         if (clock->waitUntil(startMs, 500.0, token, [](double) {}) == core::WaitResult::Expired) {
             core::printBlankThenLine("---------- RESETTING GAME ----------");
             resetRequested = true;
@@ -63,8 +66,8 @@ void Game::startInvincibilityTimer()
     invincible = true;
     const core::StopToken token = shutdownToken;
     const double startMs = clock->nowMs();
+    core::printBlankThenLine("Invincible for " + std::to_string(3) + " seconds");
     timers.start(TimerThreads::NoGame, [this, token, startMs] {
-        core::printBlankThenLine("Invincible for " + std::to_string(3) + " seconds");
         if (clock->waitUntil(startMs, 3000.0, token, [](double) {}) == core::WaitResult::Expired)
             invincible = false;
     });

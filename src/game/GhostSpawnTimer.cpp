@@ -17,14 +17,20 @@ void Game::startGhostSpawnTimer(std::size_t ghostCount)
     const std::uint64_t game = generation;
     const core::StopToken token = stopToken;
     const double startMs = clock->nowMs();
-    timers.start(game, [this, intervalSeconds, area, game, token, startMs, ghostCount] {
+    const std::string announcement = "Next ghost appears in " + std::to_string(intervalSeconds) + " seconds";
+    // The first announcement is made here, before the thread starts, like every timer's start
+    // line; a level is only ever built while the game is not over.
+    core::printBlankThenLine(announcement);
+    timers.start(game, [this, intervalSeconds, area, game, token, startMs, ghostCount, announcement] {
         const double intervalMs = intervalSeconds * 1000.0;
         // Each wait ends a whole interval after the previous one, so spawns do not drift.
         double waitStartMs = startMs;
-        for (;;) {
-            if (gameOver)
-                return;
-            core::printBlankThenLine("Next ghost appears in " + std::to_string(intervalSeconds) + " seconds");
+        for (bool announced = true;; announced = false) {
+            if (!announced) {
+                if (gameOver)
+                    return;
+                core::printBlankThenLine(announcement);
+            }
             if (clock->waitUntil(waitStartMs, intervalMs, token, [](double) {}) == core::WaitResult::Stopped) {
                 core::printLine("Stopped ghost spawn timer...");
                 return;

@@ -3,12 +3,11 @@
 // run and each later level continues the sequence.
 #include "game/Game.h"
 #include "game/SpawnArea.h"
+#include "game/TreePlacement.h"
 #include "physics/World.h"
 #include "render/ParticleSystem.h"
 #include "scene/GameObject.h"
 #include "scene/Model.h"
-
-#include <glm/gtc/matrix_transform.hpp>
 
 #include <cmath>
 
@@ -18,29 +17,8 @@ Level::Level(Level&&) noexcept = default;
 Level& Level::operator=(Level&&) noexcept = default;
 
 namespace {
-
 const std::string ModelDirectory = "assets/models/";
-constexpr float MinTreeDistance = 3.0f;
-
-// True when (x, z) is closer than 3.0 to a placed tree. The distance rule is a float square
-// root below 3.0; a squared distance of 9 or more can never give that, so the root is only
-// taken for the rare close candidate and the answer is exactly the rule's.
-bool crowded(float x, float z, const std::vector<vec3>& trees)
-{
-    for (const vec3& p : trees) {
-        const double dx = static_cast<double>(x) - p.x;
-        const double dy = -1.0 - p.y;
-        const double dz = static_cast<double>(z) - p.z;
-        const double squared = dx * dx + dy * dy + dz * dz;
-        if (squared >= 9.0)
-            continue;
-        if (static_cast<float>(std::sqrt(squared)) < MinTreeDistance)
-            return true;
-    }
-    return false;
 }
-
-} // namespace
 
 void Game::loadLevel()
 {
@@ -62,38 +40,11 @@ void Game::loadLevel()
     addObject(makeObject(makeModel("groundplane.obj", pbrShader, true)), vec3(0.0f, -1.0f, 0.0f),
               physics::Geometry::box(vec3(levelSize, 0.001f, levelSize)), "ground", false);
 
-    std::vector<vec3> trees;
-    std::vector<mat4> instanceMatrices;
-    std::vector<mat3> normalMatrices;
-    trees.reserve(treeCount);
-    instanceMatrices.reserve(treeCount);
-    normalMatrices.reserve(treeCount);
-    for (int i = 0; i < treeCount; ++i) {
-        float x = area.randomCoordinate();
-        float z = area.randomCoordinate();
-        // Every tree but the first throws its first candidate away.
-        if (!trees.empty()) {
-            do {
-                x = area.randomCoordinate();
-                z = area.randomCoordinate();
-            } while (crowded(x, z, trees));
-        }
-        const vec3 position(x, -1.0f, z);
-        trees.push_back(position);
-
-        const float angle = static_cast<float>(std::acos(core::randFraction()));
-        const float sx = static_cast<float>(core::randFraction() - 0.3 + 1.2);
-        const float sy = static_cast<float>(core::randFraction() - 0.3 + 1.8);
-        const float sz = static_cast<float>(core::randFraction() - 0.3 + 1.2);
-        mat4 m = glm::translate(mat4(1.0f), position);
-        m = glm::scale(m, vec3(sx, sy, sz));
-        m = glm::rotate(m, angle, vec3(0.0f, 1.0f, 0.0f));
-        instanceMatrices.push_back(m);
-        normalMatrices.push_back(normalMatrix(m));
-    }
-
+    TreeLayout forest = placeTrees(area, treeCount);
+    const std::vector<vec3>& trees = forest.positions;
     level.ownedModels.push_back(std::make_unique<Model>(ModelDirectory, "tree.obj", instancingShader, true, treeCount,
-                                                        std::move(instanceMatrices), std::move(normalMatrices)));
+                                                        std::move(forest.instanceMatrices),
+                                                        std::move(forest.normalMatrices)));
     Model* treeModel = level.ownedModels.back().get();
     // The last tree's box belongs to the object that carries the instanced model.
     if (!trees.empty())

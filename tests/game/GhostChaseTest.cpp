@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         ChaseCase{"behind", {0, -1, 0}, {0, 1.2, -10}, false, {0, 0, -Speed * Dt}, Pi},
         ChaseCase{"directly below rises at full speed", {0, -5, 0}, {0, 1.2, 0}, false, {0, Speed * Dt, 0}, Pi / 2},
         ChaseCase{"directly above sinks at 0.3 of it", {0, 3, 0}, {0, 1.2, 0}, false, {0, -0.3f * Speed * Dt, 0}, Pi / 2},
-        ChaseCase{"at the aim point stays", {0, -1, 0}, {0, 1.2, 0}, false, {0, 0, 0}, 0.0f},
+        ChaseCase{"at the aim point stays", {0, 0, 0}, {0, 2.2, 0}, false, {0, 0, 0}, 0.0f},
         ChaseCase{"frozen stays and faces ahead", {0, -1, 0}, {10, 1.2, 0}, true, {0, 0, 0}, 0.0f}),
     [](const testing::TestParamInfo<ChaseCase>& info) {
         std::string name = info.param.what;

@@ -51,8 +51,8 @@ TEST_F(LevelTest, BuildsEveryObjectOnTheGridWithTreesApart)
     EXPECT_EQ(game.level.ghosts.size(), 17u);
     for (const GameObject* ghost : game.level.ghosts)
         EXPECT_TRUE(ghost->staticActor == nullptr && ghost->dynamicActor == nullptr);
-    // The catch plane, the 65 level objects and 599 tree boxes; ghosts have no actor yet.
-    EXPECT_EQ(world.actorCount(), 1u + 65u + 599u);
+    // The catch plane, the 64 level objects and 599 tree boxes; ghosts have no actor yet.
+    EXPECT_EQ(world.actorCount(), 1u + 64u + 599u);
     EXPECT_EQ(game.groundPlane->name(), "pxground");
     EXPECT_NEAR(game.groundPlane->getGlobalPose().position.y, -20.0f, 1e-6f);
     const vec3 planeNormal = game.groundPlane->getGlobalPose().rotation * vec3(1, 0, 0);

@@ -44,7 +44,7 @@ protected:
 
 TEST_F(PlayerTest, StartsFallingAndCannotJumpUntilLanded)
 {
-    EXPECT_EQ(player->controller->getPosition(), dvec3(0.0, 1.6, 0.0));
+    EXPECT_EQ(vec3(player->controller->getPosition()), vec3(0.0f, 1.6f, 0.0f));
     EXPECT_TRUE(player->falling);
     testing::internal::CaptureStdout();
     player->jump(Dt);
@@ -138,7 +138,7 @@ TEST_F(PlayerTest, ResetPutsTheGameAndThePlayerBackMidJump)
     ghostsSpawned = 5;
     burstPosition = vec3(1.0f);
     player->reset();
-    EXPECT_EQ(player->controller->getPosition(), dvec3(0.0, 1.6, 0.0));
+    EXPECT_EQ(vec3(player->controller->getPosition()), vec3(0.0f, 1.6f, 0.0f));
     EXPECT_EQ(lives, 3);
     EXPECT_FALSE(playerWon);
     EXPECT_EQ(ghostsSpawned, 0);

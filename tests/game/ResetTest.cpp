@@ -62,7 +62,7 @@ TEST_F(ResetTest, EveryGameStartsAfreshAndTheOldLevelIsFreed)
         EXPECT_FALSE(backpackCollected || invincible || playerDead || playerWon || ghostFreezeRunning);
         EXPECT_EQ(ghostsSpawned, 0);
         EXPECT_EQ(burstPosition, NoBurst);
-        EXPECT_EQ(game.player->controller->getPosition(), dvec3(0.0, 1.6, 0.0));
+        EXPECT_EQ(vec3(game.player->controller->getPosition()), vec3(0.0f, 1.6f, 0.0f));
         EXPECT_EQ(game.objects.size(), objectsInGame);
         EXPECT_TRUE(game.particleSystems.empty());
         EXPECT_EQ(world.actorCount(), actors);

@@ -11,11 +11,6 @@ namespace {
 using TimerConsoleTest = GameTest;
 using Lines = std::vector<std::string>;
 
-std::ptrdiff_t indexOf(const Lines& lines, const std::string& line)
-{
-    return std::find(lines.begin(), lines.end(), line) - lines.begin();
-}
-
 // Splits what was printed around the reset separator: before it, the next `oldStops` lines
 // (the old game's timers, which must all have ended before the new game starts), and the rest.
 struct AroundReset {
@@ -38,9 +33,12 @@ TEST_F(TimerConsoleTest, EscapeWhileTheTitleShowsStopsEveryTimer)
     initSmall();
     game.stopTimers();
     game.shutdownTimers();
-    EXPECT_EQ(sorted(capturedMessages()),
-              sorted({"\nNext ghost appears in 10 seconds", "\nStarted title timer", "\nStarted survival timer",
-                      "Stopped ghost spawn timer...", "Stopped ghost teleport timer...", "Stopped title timer...",
+    const Lines printed = capturedMessages();
+    ASSERT_EQ(printed.size(), 7u) << testing::PrintToString(printed);
+    EXPECT_EQ(Lines(printed.begin(), printed.begin() + 3),
+              (Lines{"\nNext ghost appears in 10 seconds", "\nStarted title timer", "\nStarted survival timer"}));
+    EXPECT_EQ(sorted(Lines(printed.begin() + 3, printed.end())),
+              sorted({"Stopped ghost spawn timer...", "Stopped ghost teleport timer...", "Stopped title timer...",
                       "Stopped survival timer..."}));
     EXPECT_TRUE(game.showTitle);
 }
@@ -72,12 +70,9 @@ TEST_F(TimerConsoleTest, SurvivingTheCountdownWinsAndResets)
     game.shutdownTimers();
 
     const AroundReset lines = splitAtReset(capturedMessages(), 0);
-    ASSERT_EQ(lines.before.size(), 7u) << testing::PrintToString(lines.before);
-    EXPECT_EQ(sorted(Lines(lines.before.begin(), lines.before.begin() + 4)),
-              sorted({"\nNext ghost appears in 100 seconds", "\nStarted title timer", "\nStarted survival timer",
-                      "Stopped ghost spawn timer..."}));
-    EXPECT_EQ(Lines(lines.before.begin() + 4, lines.before.end()),
-              (Lines{"\nTime is up! You survived!", "Congratulations!", "\nStarted reset timer"}));
+    EXPECT_EQ(lines.before, (Lines{"\nNext ghost appears in 100 seconds", "\nStarted title timer",
+                                   "\nStarted survival timer", "Stopped ghost spawn timer...",
+                                   "\nTime is up! You survived!", "Congratulations!", "\nStarted reset timer"}));
     EXPECT_EQ(sorted(lines.after),
               sorted({"\nNext ghost appears in 100 seconds", "\nStarted survival timer", "Stopped ghost spawn timer...",
                       "Stopped ghost teleport timer...", "Stopped survival timer..."}));
@@ -91,15 +86,16 @@ TEST_F(TimerConsoleTest, ADeathStopsTheOldTimersBeforeTheNewGameStarts)
     game.shutdownTimers();
 
     const AroundReset lines = splitAtReset(capturedMessages(), 4);
-    EXPECT_EQ(sorted(lines.before), sorted({"\nNext ghost appears in 10 seconds", "\nStarted title timer",
-                                            "\nStarted survival timer", "\nStarted reset timer"}));
+    EXPECT_EQ(lines.before, (Lines{"\nNext ghost appears in 10 seconds", "\nStarted title timer",
+                                   "\nStarted survival timer", "\nStarted reset timer"}));
     EXPECT_EQ(lines.oldStops, sorted({"Stopped ghost spawn timer...", "Stopped ghost teleport timer...",
                                       "Stopped title timer...", "Stopped survival timer..."}));
-    // The new game: no title again, and each new timer starts before shutdown stops it.
-    EXPECT_EQ(sorted(lines.after),
-              sorted({"\nNext ghost appears in 10 seconds", "\nStarted survival timer", "Stopped ghost spawn timer...",
-                      "Stopped ghost teleport timer...", "Stopped survival timer..."}));
-    EXPECT_LT(indexOf(lines.after, "\nStarted survival timer"), indexOf(lines.after, "Stopped survival timer..."));
+    // The new game: no title again; then shutdown stops its timers.
+    ASSERT_EQ(lines.after.size(), 5u);
+    EXPECT_EQ(Lines(lines.after.begin(), lines.after.begin() + 2),
+              (Lines{"\nNext ghost appears in 10 seconds", "\nStarted survival timer"}));
+    EXPECT_EQ(sorted(Lines(lines.after.begin() + 2, lines.after.end())),
+              sorted({"Stopped ghost spawn timer...", "Stopped ghost teleport timer...", "Stopped survival timer..."}));
 }
 
 TEST_F(TimerConsoleTest, AGhostFreezeEndsByItselfSilently)
