@@ -11,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,8 @@ const ModelCase kModels[] = {
     {"backpack.obj", false, 3000, glm::vec3(-2.1f), glm::vec3(2.1f), {-1.8f, -1.8f, -0.8f}, {1.8f, 1.8f, 0.8f}},
     {"ghost.obj", false, 3000, {-0.701f, -0.601f, -0.701f}, {0.701f, 2.201f, 0.701f}, {-0.5f, -0.55f, -0.5f}, {0.5f, 2.1f, 0.5f}},
 };
+
+void PrintTo(const ModelCase& c, std::ostream* os) { *os << c.file; }
 
 class ModelAsset : public testing::TestWithParam<ModelCase> {};
 
