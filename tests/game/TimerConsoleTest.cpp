@@ -134,3 +134,37 @@ TEST_F(TimerConsoleTest, AResetEndsARunningFreeze)
 }
 
 } // namespace
+
+namespace {
+
+using GhostTeleportTimerTest = GameTest;
+
+TEST_F(GhostTeleportTimerTest, GrantsOneTeleportAfterItsIntervalAndEnds)
+{
+    initSmall();
+    advance(9999);
+    frame();
+    EXPECT_FALSE(ghostTeleportArmed);
+    advance(1);
+    ASSERT_TRUE(eventually([] { return ghostTeleportArmed.load(); }));
+    // Title, teleport gone: spawn and survival are left.
+    ASSERT_TRUE(eventually([&] {
+        frame();
+        return game.timers.count() == 2u;
+    }));
+}
+
+TEST_F(GhostTeleportTimerTest, EndsAtOnceWhenArmedAfterTheGameIsOver)
+{
+    initSmall();
+    const std::size_t running = game.timers.count();
+    ghostTeleportArmed = true;
+    game.gameOver = true;
+    game.startGhostTeleportTimer();
+    ASSERT_TRUE(eventually([&] {
+        game.timers.reapFinished();
+        return game.timers.count() == running;
+    }));
+}
+
+} // namespace
