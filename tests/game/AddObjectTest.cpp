@@ -1,0 +1,81 @@
+#include "GameFixture.h"
+
+#include "physics/Actor.h"
+#include "scene/GameObject.h"
+
+#include <algorithm>
+
+namespace {
+
+struct AddCase {
+    const char* name;
+    bool dynamic;
+    // after a second of simulation
+    bool inTreeBoxes;
+    bool falls;
+    vec3 spin;
+    float mass;           // 0: not checked (statics, density-derived)
+    float linearDamping;  // checked with mass
+    float angularDamping;
+};
+
+class AddObjectTest : public GameTest, public testing::WithParamInterface<AddCase> {};
+
+TEST_P(AddObjectTest, GivesEachKindItsPhysics)
+{
+    const AddCase& c = GetParam();
+    game.defaultMaterial = physics::Material{0.5f, 0.5f, 0.5f};
+    GameObject object;
+    const vec3 start(2.5f, 5.0f, -3.5f);
+    game.addObject(&object, start, physics::Geometry::sphere(0.5f), c.name, c.dynamic);
+
+    physics::Actor* actor = c.dynamic ? object.dynamicActor : object.staticActor;
+    ASSERT_NE(actor, nullptr);
+    EXPECT_EQ(c.dynamic ? object.staticActor : object.dynamicActor, nullptr);
+    EXPECT_EQ(actor->name(), c.name);
+    const auto& list = c.inTreeBoxes ? game.treeBoxes : game.objects;
+    const auto& other = c.inTreeBoxes ? game.objects : game.treeBoxes;
+    EXPECT_EQ(std::count(list.begin(), list.end(), &object), 1);
+    EXPECT_TRUE(other.empty());
+    EXPECT_TRUE(object.hasMaterial);
+    EXPECT_EQ(object.material.restitution, 0.5f);
+
+    for (int i = 0; i < 60; ++i)
+        world.step(1.0f / 60.0f);
+    const vec3 at = actor->getGlobalPose().position;
+    if (c.falls)
+        EXPECT_LT(at.y, start.y - 1.0f);
+    else
+        EXPECT_EQ(at, start);
+    if (c.dynamic)
+        EXPECT_NEAR(glm::length(actor->angularVelocity() - c.spin), 0.0f, 1e-4f);
+    if (c.mass > 0.0f) {
+        EXPECT_EQ(actor->mass(), c.mass);
+        EXPECT_EQ(actor->linearDamping(), c.linearDamping);
+        EXPECT_EQ(actor->angularDamping(), c.angularDamping);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, AddObjectTest,
+    testing::Values(AddCase{"ground", false, false, false, vec3(0.0f), 0, 0, 0},
+                    AddCase{"treeBBox", false, true, false, vec3(0.0f), 0, 0, 0},
+                    AddCase{"stone", true, false, true, vec3(0.0f), 0.2f, 1.5f, 1.0f},
+                    AddCase{"stone2", true, false, true, vec3(0.0f), 0.2f, 1.5f, 1.5f},
+                    AddCase{"backpack", true, false, false, vec3(0, 1, 0), 0, 0, 0},
+                    AddCase{"grail", true, false, false, vec3(0, 1, 0), 0, 0, 0},
+                    AddCase{"ghost", true, false, false, vec3(0.0f), 0, 0, 0}),
+    [](const testing::TestParamInfo<AddCase>& info) { return std::string(info.param.name); });
+
+TEST_F(GameTest, AnObjectKeepsAMaterialOfItsOwn)
+{
+    game.defaultMaterial = physics::Material{0.5f, 0.5f, 0.5f};
+    GameObject object;
+    object.material = physics::Material{0.9f, 0.8f, 0.1f};
+    object.hasMaterial = true;
+    game.addObject(&object, vec3(0.0f), physics::Geometry::box(vec3(1.0f)), "stone", true);
+    EXPECT_EQ(object.material.staticFriction, 0.9f);
+    EXPECT_EQ(object.material.restitution, 0.1f);
+}
+
+} // namespace
