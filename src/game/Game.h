@@ -125,6 +125,9 @@ public:
 
     void loadShaders(bool freeCamera);
     void loadLevel();
+    // Makes the object's actor at position and files the object. For a "ghost", the speed comes
+    // from ghostSpeedFraction (drawn on the spawn thread), or from this thread's rand() when
+    // it is negative.
     void addObject(GameObject* object, vec3 position, const physics::Geometry& geometry, const char* name,
                    bool dynamic, double ghostSpeedFraction = -1.0);
     bool blurBloom(GLuint brightColorTexture, const GLuint pingpongFramebuffers[2], const GLuint pingpongTextures[2]);
