@@ -2,7 +2,8 @@
 // generator that is not followed by regenerating the assets shows up here.
 #include <gtest/gtest.h>
 
-#include "support/Process.h"
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,10 +11,26 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <vector>
+
+extern char** environ;
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// Runs a program with an argument vector and returns its exit status (-1 if it did not exit).
+int run(std::vector<std::string> args)
+{
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
 
 std::string readAll(const fs::path& path)
 {
@@ -51,13 +68,9 @@ TEST(AssetGenerator, RecreatesTheCommittedAssets)
     GTEST_SKIP() << "the generator is not part of this build";
 #else
     const TempDir out;
-    testsupport::ProcessSpec spec;
-    spec.program = MURK_ASSETGEN_BINARY;
-    spec.args = {(out.path() / "assets").string(), "--sheet", (out.path() / "asset-sheet.png").string()};
-    spec.workingDirectory = out.path().string();
-    spec.timeoutSeconds = 500.0;
-    const testsupport::ProcessResult run = testsupport::runProcess(spec);
-    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_EQ(run({MURK_ASSETGEN_BINARY, (out.path() / "assets").string(), "--sheet",
+                   (out.path() / "asset-sheet.png").string()}),
+              0);
 
     const fs::path committed = fs::path(MURK_SOURCE_DIR) / "assets";
     // Images and models must match byte for byte.

@@ -449,9 +449,11 @@ void writeTextureSet(const TextureSet& set, const std::filesystem::path& assets,
     } else {
         save("diffuse", toImage(set.color, 3));
         save("specular", toImage(set.specular));
-        ColorField ambient = set.color;
+        // The Phong shaders scale the diffuse colour by this map's rgb, so it carries the
+        // occlusion as a grey colour.
+        ColorField ambient(set.ao.width, set.ao.height);
         for (std::size_t i = 0; i < ambient.values.size(); ++i) {
-            ambient.values[i] = glm::vec4(glm::vec3(ambient.values[i]) * set.ao.values[i], 1.0f);
+            ambient.values[i] = glm::vec4(glm::vec3(set.ao.values[i]), 1.0f);
         }
         save("ambient", toImage(ambient, 3));
     }

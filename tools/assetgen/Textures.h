@@ -10,7 +10,7 @@ struct TextureSet {
     std::string prefix;
     bool pbr = true;
     ColorField color;    // albedo or diffuse
-    Field ao;            // PBR: ambient occlusion; Phong: darkens the ambient map
+    Field ao;            // PBR: ambient occlusion; Phong: the ambient map, as grey
     Field metallic;      // PBR only
     Field roughness;     // PBR only
     Field specular;      // Phong only
