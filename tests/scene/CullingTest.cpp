@@ -3,6 +3,7 @@
 
 #include "app/Camera.h"
 #include "scene/Culling.h"
+#include "scene/GameObject.h"
 #include "scene/Model.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +90,23 @@ TEST_P(FrustumTest, SphereAgainstCameraFrustum) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, FrustumTest, ::testing::ValuesIn(frustumCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CullingFrustum, GameObjectIsPlacedByItsModelAndGrownByItsBoundsScale) {
+    Camera camera(45.0, 1.0, 0.1, 100.0, true);
+    camera.position = vec3(0);
+    camera.front = vec3(0, 0, -1);
+    camera.up = vec3(0, 1, 0);
+    camera.right = vec3(1, 0, 0);
+    const Frustum frustum = createFrustumFromCamera(camera, 1.0f, glm::radians(45.0f), 0.1f, 100.0f);
+    Model cube(scenetest::fixtureDir(), "cube.obj", nullptr); // radius sqrt(12), tested as 1.73
+    GameObject object(&cube);
+    cube.setModelMatrix(glm::translate(mat4(1.0f), vec3(0, 0, -101.8f)));
+    EXPECT_FALSE(object.isOnFrustum(frustum));
+    object.boundsScale = vec3(1, 1.5f, 1);
+    EXPECT_TRUE(object.isOnFrustum(frustum));
+    cube.setModelMatrix(glm::translate(mat4(1.0f), vec3(0, 0, 10)));
+    EXPECT_FALSE(object.isOnFrustum(frustum)) << "behind the camera";
+}
 
 TEST(CullingFrustum, FacesPointInwardsFromTheCamera) {
     Camera camera(45.0, 1.0, 0.1, 100.0, true);
