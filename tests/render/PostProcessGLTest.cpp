@@ -234,9 +234,10 @@ TEST_F(BloomGLTest, SixPassesSpreadABrightSpotEvenlyAndKeepItsEnergy)
     EXPECT_NEAR(sum, 8.0 * 16.0, 8.0 * 16.0 * 0.03);
 }
 
-TEST_F(BloomGLTest, UntouchedClearGreyDoesNotGlow)
+TEST_F(BloomGLTest, UntouchedClearGreyDoesNotGlowNorHaloTheEdgesOfWhatWasDrawn)
 {
-    paintBright(0.45f, 0.45f, 0);
+    // Sky all around a dark silhouette: the edge between them must not glow either.
+    paintBright(0.45f, 0.0f, 16);
     blurBrightPart(*blur_, quad_, hdr_.brightColorTexture, pingpong_.framebuffers, pingpong_.textures);
     const std::vector<float> out = readTexture(pingpong_.textures[0], GL_RGBA, 4);
     float brightest = 0.0f;

@@ -132,6 +132,7 @@ struct FatalCase {
     const char* fragment;
     std::string expected;
     std::string absent;
+    friend void PrintTo(const FatalCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const char* const BrokenFragment = "#version 430 core\nout vec4 c;\nvoid main() { c = undefinedThing; }\n";
