@@ -28,15 +28,20 @@ void GLAPIENTRY collect(GLenum, GLenum type, GLuint, GLenum, GLsizei, const GLch
         state().messages.emplace_back(message);
 }
 
+std::string lastGlfwError;
+
+void rememberGlfwError(int, const char* description) { lastGlfwError = description; }
+
 State& create()
 {
     State& s = state();
+    glfwSetErrorCallback(rememberGlfwError);
     if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
         s.reason = "no display (set DISPLAY to an Xvfb server)";
         return s;
     }
     if (!glfwInit()) {
-        s.reason = "glfwInit failed";
+        s.reason = "glfwInit failed: " + lastGlfwError;
         return s;
     }
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 4);
@@ -47,7 +52,7 @@ State& create()
     glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
     s.window = glfwCreateWindow(WindowWidth, WindowHeight, "gltest", nullptr, nullptr);
     if (s.window == nullptr) {
-        s.reason = "no OpenGL 4.3 core context";
+        s.reason = "no OpenGL 4.3 core context: " + lastGlfwError;
         glfwTerminate();
         return s;
     }
