@@ -3,7 +3,9 @@
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 namespace testgl {
 
@@ -40,7 +42,13 @@ State& create()
         s.reason = "no display (set DISPLAY to an Xvfb server)";
         return s;
     }
-    if (!glfwInit()) {
+    // A busy X server can refuse a connection for a moment when many tests start at once.
+    bool initialised = glfwInit();
+    for (int attempt = 0; !initialised && attempt < 20; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        initialised = glfwInit();
+    }
+    if (!initialised) {
         s.reason = "glfwInit failed: " + lastGlfwError;
         return s;
     }
