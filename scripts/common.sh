@@ -1,0 +1,62 @@
+# Shared by scripts/run and scripts/test: install what is missing, build, start a virtual display.
+# shellcheck shell=bash
+
+REPO_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+# Everything the build, the game and the tests use, all from Debian 12.
+MURK_PACKAGES=(
+  cmake ninja-build g++ pkg-config
+  libglfw3-dev libglew-dev libglm-dev libstb-dev libtinyobjloader-dev libinih-dev
+  libbullet-dev libopenal-dev libmpg123-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth libgl1-mesa-dri libglx-mesa0 x11-utils
+  lame sox fonts-dejavu-core
+)
+
+murk_log() { printf '[murkhollow] %s\n' "$*" >&2; }
+
+murk_install_missing() {
+  local missing=()
+  local p
+  for p in "${MURK_PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$p")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  murk_log "installing: ${missing[*]}"
+  local sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+# murk_build DIR BUILD_TYPE [cmake args...]
+murk_build() {
+  local dir="$1" type="$2"
+  shift 2
+  cmake -S "$REPO_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null
+  cmake --build "$dir" -j "$(nproc)"
+}
+
+# Starts Xvfb on a free display when there is none; sets DISPLAY and MURK_XVFB_PID.
+murk_start_xvfb() {
+  [ -n "${DISPLAY:-}" ] && return 0
+  local n=90
+  while [ -e "/tmp/.X${n}-lock" ] || [ -e "/tmp/.X11-unix/X${n}" ]; do n=$((n + 1)); done
+  Xvfb ":${n}" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  MURK_XVFB_PID=$!
+  local i
+  for i in $(seq 1 100); do
+    [ -e "/tmp/.X11-unix/X${n}" ] && break
+    sleep 0.1
+  done
+  export DISPLAY=":${n}"
+  trap 'kill "$MURK_XVFB_PID" 2>/dev/null' EXIT
+}
+
+# Software OpenGL settings for reproducible runs under Xvfb.
+murk_software_gl() {
+  export LIBGL_ALWAYS_SOFTWARE=true GALLIUM_DRIVER=llvmpipe LP_NUM_THREADS=2
+  export MESA_SHADER_CACHE_DIR="$1/mesa-cache"
+}

@@ -1,0 +1,139 @@
+#include "app/Input.h"
+
+#include "app/Camera.h"
+#include "app/Player.h"
+#include "game/Game.h"
+#include "physics/CharacterController.h"
+
+#include <GL/glew.h>
+
+#include <array>
+
+namespace {
+
+InputContext* context = nullptr;
+bool firstMouse = true;
+float lastX = 0.0f;
+float lastY = 0.0f;
+bool wireframe = false;
+bool faceCulling = true;
+std::array<bool, GLFW_KEY_LAST + 1> scriptedKeys{};
+
+} // namespace
+
+void setInputContext(InputContext* c) { context = c; }
+
+bool wireframeEnabled() { return wireframe; }
+bool faceCullingEnabled() { return faceCulling; }
+
+void resetInputState()
+{
+    firstMouse = true;
+    lastX = lastY = 0.0f;
+    wireframe = false;
+    faceCulling = true;
+    scriptedKeys.fill(false);
+}
+
+void setScriptedKey(int key, bool down)
+{
+    if (key >= 0 && key <= GLFW_KEY_LAST)
+        scriptedKeys[static_cast<std::size_t>(key)] = down;
+}
+
+bool isKeyDown(GLFWwindow* window, int key)
+{
+    if (key >= 0 && key <= GLFW_KEY_LAST && scriptedKeys[static_cast<std::size_t>(key)])
+        return true;
+    return window && glfwGetKey(window, key) == GLFW_PRESS;
+}
+
+void keyCallback(GLFWwindow* window, int key, int, int action, int)
+{
+    if (action != GLFW_RELEASE || !context || !context->game)
+        return;
+    Game& game = *context->game;
+    switch (key) {
+    case GLFW_KEY_C:
+        if (game.player)
+            game.player->toggleCrouch();
+        break;
+    case GLFW_KEY_ESCAPE:
+        game.stopTimers();
+        if (window)
+            glfwSetWindowShouldClose(window, GLFW_TRUE);
+        break;
+    case GLFW_KEY_F1:
+        wireframe = !wireframe;
+        if (window)
+            glPolygonMode(GL_FRONT_AND_BACK, wireframe ? GL_LINE : GL_FILL);
+        break;
+    case GLFW_KEY_F2:
+        faceCulling = !faceCulling;
+        if (window) {
+            if (faceCulling)
+                glEnable(GL_CULL_FACE);
+            else
+                glDisable(GL_CULL_FACE);
+        }
+        break;
+    case GLFW_KEY_F3: game.toggleFog(); break;
+    case GLFW_KEY_F4: game.toggleHud(); break;
+    case GLFW_KEY_F8: game.toggleCulling(); break;
+    case GLFW_KEY_F9: game.togglePhysicsDebug(); break;
+    default: break;
+    }
+}
+
+void cursorPosCallback(GLFWwindow*, double x, double y)
+{
+    const auto fx = static_cast<float>(x);
+    const auto fy = static_cast<float>(y);
+    if (firstMouse) {
+        lastX = fx;
+        lastY = fy;
+        firstMouse = false;
+    }
+    const float xoffset = fx - lastX;
+    const float yoffset = lastY - fy;
+    lastX = fx;
+    lastY = fy;
+    if (context && context->camera)
+        context->camera->processMouse(xoffset, yoffset);
+}
+
+// Mouse buttons and the wheel do nothing; the callbacks exist so GLFW has somewhere to send them.
+void mouseButtonCallback(GLFWwindow*, int, int, int) {}
+void scrollCallback(GLFWwindow*, double, double) {}
+
+void processInput(GLFWwindow* window, float deltaTime)
+{
+    if (!context || !context->game || !context->camera)
+        return;
+    Game& game = *context->game;
+    Camera& camera = *context->camera;
+    Player* player = game.player.get();
+
+    const bool crouched = player && player->crouched;
+    const bool sprint = isKeyDown(window, GLFW_KEY_LEFT_SHIFT);
+    vec3 displacement(0.0f);
+    if (isKeyDown(window, GLFW_KEY_W))
+        displacement += camera.move(FORWARD, sprint, crouched, deltaTime);
+    if (isKeyDown(window, GLFW_KEY_S))
+        displacement += camera.move(BACKWARD, sprint, crouched, deltaTime);
+    if (isKeyDown(window, GLFW_KEY_A))
+        displacement += camera.move(LEFT, sprint, crouched, deltaTime);
+    if (isKeyDown(window, GLFW_KEY_D))
+        displacement += camera.move(RIGHT, sprint, crouched, deltaTime);
+    if (isKeyDown(window, GLFW_KEY_Y))
+        camera.resetPosition();
+    if (isKeyDown(window, GLFW_KEY_SPACE) && player)
+        player->jump(deltaTime);
+    displacement.y = 0.0f;
+
+    if (camera.freeCamera || !player)
+        return;
+    player->applyGravity(deltaTime);
+    player->move(displacement, deltaTime);
+    camera.setPosition(vec3(player->controller->getPosition()));
+}

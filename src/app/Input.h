@@ -1,0 +1,32 @@
+// Keyboard and mouse: movement polled once per frame, toggles on key release, mouse look.
+// Scripted input (--input) goes through the same callbacks and the same key state.
+#pragma once
+
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+
+class Game;
+class Camera;
+
+// What the callbacks act on; set once by the entry point (or a test).
+struct InputContext {
+    Game* game = nullptr;
+    Camera* camera = nullptr;
+};
+void setInputContext(InputContext* context);
+
+void keyCallback(GLFWwindow* window, int key, int scancode, int action, int mods);
+void cursorPosCallback(GLFWwindow* window, double x, double y);
+void mouseButtonCallback(GLFWwindow* window, int button, int action, int mods);
+void scrollCallback(GLFWwindow* window, double xoffset, double yoffset);
+
+void processInput(GLFWwindow* window, float deltaTime);
+
+// Held down by scripted input; processInput treats it like a real key press.
+void setScriptedKey(int key, bool down);
+bool isKeyDown(GLFWwindow* window, int key);
+
+// File-scope input state, exposed for tests and the trace.
+bool wireframeEnabled();
+bool faceCullingEnabled();
+void resetInputState();

@@ -1,0 +1,101 @@
+#include "app/RunOptions.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+bool parseNumber(const std::string& text, double& out)
+{
+    try {
+        std::size_t used = 0;
+        out = std::stod(text, &used);
+        return used == text.size() && std::isfinite(out);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool parseCount(const std::string& text, long& out)
+{
+    const auto* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && out >= 0;
+}
+
+} // namespace
+
+ParsedOptions parseRunOptions(const std::vector<std::string>& args)
+{
+    ParsedOptions parsed;
+    RunOptions& o = parsed.options;
+    auto fail = [&](const std::string& why) {
+        parsed.error = why;
+        return parsed;
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size())
+                return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (arg == "--help" || arg == "-h") {
+            o.showHelp = true;
+        } else if (arg == "--version") {
+            o.showVersion = true;
+        } else if (arg == "--frames") {
+            long n = 0;
+            if (!value(v) || !parseCount(v, n))
+                return fail("--frames needs a whole number of frames");
+            o.frames = n;
+        } else if (arg == "--fixed-dt") {
+            double dt = 0;
+            if (!value(v) || !parseNumber(v, dt) || dt <= 0.0 || dt > 1.0)
+                return fail("--fixed-dt needs seconds per frame, above 0 and at most 1");
+            o.fixedDt = dt;
+        } else if (arg == "--time-scale") {
+            double k = 0;
+            if (!value(v) || !parseNumber(v, k) || k <= 0.0 || k > 1000.0)
+                return fail("--time-scale needs a factor above 0 and at most 1000");
+            o.timeScale = k;
+        } else if (arg == "--screenshot") {
+            if (!value(o.screenshotPath) || o.screenshotPath.empty())
+                return fail("--screenshot needs a file name");
+        } else if (arg == "--input") {
+            if (!value(o.inputPath) || o.inputPath.empty())
+                return fail("--input needs a file name");
+        } else if (arg == "--trace") {
+            if (!value(o.tracePath) || o.tracePath.empty())
+                return fail("--trace needs a file name");
+        } else if (arg == "--benchmark") {
+            o.benchmark = BenchmarkMode::Level;
+        } else if (arg == "--benchmark=bare") {
+            o.benchmark = BenchmarkMode::Bare;
+        } else {
+            return fail("unknown option '" + arg + "'");
+        }
+    }
+    return parsed;
+}
+
+std::string runOptionsHelp()
+{
+    return "Usage: murkhollow [options]\n"
+           "Run from the folder that holds assets/ (settings in assets/settings.ini).\n"
+           "\n"
+           "Options for testing and benchmarking (none are needed to play):\n"
+           "  --frames N         leave after N frames, as if the window had been closed\n"
+           "  --fixed-dt S       every frame lasts exactly S seconds of game time\n"
+           "  --time-scale K     the game clock (countdowns, ghost spawns) runs K times as fast\n"
+           "  --screenshot PATH  after the last frame, save the final image as a PNG\n"
+           "  --input FILE       scripted input: key and mouse events at given frames\n"
+           "                     lines: '<frame> down|up <KEY>' or '<frame> mouse <dx> <dy>'\n"
+           "                     (KEY: W A S D C Y SPACE LEFT_SHIFT ESCAPE F1..F12; '#' comments)\n"
+           "  --trace FILE       write one JSON object per frame (positions, lives, flags, objects)\n"
+           "  --benchmark        fly a fixed path through the first level and print frame timings\n"
+           "  --benchmark=bare   the same window and post-processing with no level: the floor\n"
+           "  --help, --version\n";
+}

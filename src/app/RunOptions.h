@@ -1,0 +1,29 @@
+// Command-line options for testing and benchmarking. With none, the game runs as players know it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+enum class BenchmarkMode { Off, Level, Bare };
+
+struct RunOptions {
+    std::optional<long> frames;          // leave the loop after N frames
+    std::optional<double> fixedDt;       // every frame lasts exactly this many seconds of game time
+    double timeScale = 1.0;              // the game clock runs this many times as fast
+    std::string screenshotPath;          // PNG of the last composited frame
+    std::string inputPath;               // scripted input
+    std::string tracePath;               // one JSON object per frame
+    BenchmarkMode benchmark = BenchmarkMode::Off;
+    bool showHelp = false;
+    bool showVersion = false;
+};
+
+struct ParsedOptions {
+    RunOptions options;
+    std::string error; // non-empty: the command line could not be used
+};
+
+ParsedOptions parseRunOptions(const std::vector<std::string>& args);
+
+std::string runOptionsHelp();

@@ -1,0 +1,46 @@
+// Replays key and mouse events from a file at given frame numbers, through the same
+// callbacks that real input uses, so a run can be repeated exactly.
+//
+// One event per line; '#' starts a comment:
+//   <frame> down <KEY>       key pressed (held until 'up')
+//   <frame> up <KEY>         key released (toggles act here)
+//   <frame> mouse <dx> <dy>  cursor moved by dx, dy pixels
+// KEY is a GLFW key name without the GLFW_KEY_ prefix: W, A, S, D, C, Y, SPACE, LEFT_SHIFT,
+// ESCAPE, F1..F12.
+#pragma once
+
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+
+#include <string>
+#include <vector>
+
+struct ScriptedEvent {
+    enum class Kind { KeyDown, KeyUp, Mouse };
+    long frame = 0;
+    Kind kind = Kind::KeyDown;
+    int key = 0;
+    double dx = 0.0;
+    double dy = 0.0;
+};
+
+struct ScriptParseResult {
+    std::vector<ScriptedEvent> events; // sorted by frame, file order within a frame
+    std::string error;                 // first bad line, if any
+};
+
+ScriptParseResult parseInputScript(const std::string& text);
+int keyFromName(const std::string& name); // -1 when unknown
+
+class ScriptedInput {
+public:
+    explicit ScriptedInput(std::vector<ScriptedEvent> events) : events_(std::move(events)) {}
+    // Sends every event of this frame through the input callbacks.
+    void feed(GLFWwindow* window, long frame);
+
+private:
+    std::vector<ScriptedEvent> events_;
+    std::size_t next_ = 0;
+    double cursorX_ = 0.0;
+    double cursorY_ = 0.0;
+};

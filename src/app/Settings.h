@@ -1,0 +1,25 @@
+// The player's few tunable values, read once from "assets/settings.ini".
+#pragma once
+
+#include <string>
+
+struct Settings {
+    int width = 1280;
+    int height = 768;
+    int refreshRate = 60;
+    int antialiasing = 4;
+    float brightness = 1.0f;
+    float fov = 60.0f;
+    float near = 0.1f;
+    float far = 100.0f;
+    std::string title = "Murkhollow";
+    bool fullscreen = false;
+    bool freeCamera = false;
+};
+
+// Fills settings from the INI file at path; a missing file prints one line and keeps the
+// defaults. Never fails.
+void loadSettings(Settings& settings, const std::string& path);
+
+// The camera's far plane: the settings' only in free-camera mode.
+float farPlaneFor(const Settings& settings);

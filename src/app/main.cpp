@@ -1,0 +1,250 @@
+// Murkhollow's entry point: start-up in a fixed order, the frame loop, and shutdown.
+// The order of one frame is written down here once: input -> physics -> game -> draw -> post.
+#include "app/Camera.h"
+#include "app/Diagnostics.h"
+#include "app/Input.h"
+#include "app/RunOptions.h"
+#include "app/Screenshot.h"
+#include "app/ScriptedInput.h"
+#include "app/Settings.h"
+#include "app/Trace.h"
+#include "core/Console.h"
+#include "core/GameClock.h"
+#include "core/Log.h"
+#include "game/Game.h"
+#include "physics/World.h"
+#include "render/Framework.h"
+#include "render/HdrFramebuffer.h"
+#include "render/ShaderSet.h"
+#include "scene/Model.h"
+
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr float PhysicsStep = 1.0f / 60.0f;
+constexpr const char* Version = "0.1.0";
+
+int frameCount = 0;
+float physicsAccumulator = 0.0f;
+
+// A start-up failure: GLFW is terminated first, then the reason, then a key press is awaited
+// only when someone is at the terminal to press one.
+int failStartup(const std::string& reason)
+{
+    glfwTerminate();
+    core::printLine("ERROR: " + reason);
+    core::waitForKeyIfInteractive();
+    return 1;
+}
+
+std::optional<std::string> readWholeFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const ParsedOptions parsed = parseRunOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "murkhollow: %s\n%s", parsed.error.c_str(), runOptionsHelp().c_str());
+        return 2;
+    }
+    const RunOptions& options = parsed.options;
+    if (options.showHelp) {
+        std::printf("%s", runOptionsHelp().c_str());
+        return 0;
+    }
+    if (options.showVersion) {
+        std::printf("murkhollow %s\n", Version);
+        return 0;
+    }
+
+    std::optional<ScriptedInput> script;
+    if (!options.inputPath.empty()) {
+        const auto text = readWholeFile(options.inputPath);
+        if (!text) {
+            core::printLine("ERROR: Failed to read input script '" + options.inputPath + "'");
+            return 1;
+        }
+        ScriptParseResult events = parseInputScript(*text);
+        if (!events.error.empty()) {
+            core::printLine("ERROR: Bad input script '" + options.inputPath + "', " + events.error);
+            return 1;
+        }
+        script.emplace(std::move(events.events));
+    }
+
+    // The process-wide objects, made in their fixed order before anything else happens.
+    auto game = std::make_unique<Game>();
+    Settings settings;
+    loadSettings(settings, "assets/settings.ini");
+    const float farPlane = farPlaneFor(settings);
+    Camera camera(settings.fov, static_cast<float>(settings.width) / static_cast<float>(settings.height),
+                  settings.near, farPlane, settings.freeCamera);
+    core::GameClock clock(options.timeScale);
+    if (options.fixedDt)
+        clock.useFixedStep(*options.fixedDt);
+
+    glfwSetErrorCallback(glfwErrorCallback);
+    if (!glfwInit())
+        return failStartup("Failed to init GLFW");
+
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 4);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+    glfwWindowHint(GLFW_OPENGL_DEBUG_CONTEXT, GLFW_TRUE);
+    glfwWindowHint(GLFW_REFRESH_RATE, settings.refreshRate);
+    glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
+    glfwWindowHint(GLFW_SAMPLES, 4);
+
+    GLFWwindow* window = nullptr;
+    if (settings.fullscreen) {
+        GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+        const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
+        if (mode)
+            window = glfwCreateWindow(mode->width, mode->height, settings.title.c_str(), monitor, nullptr);
+    } else {
+        window = glfwCreateWindow(settings.width, settings.height, settings.title.c_str(), nullptr, nullptr);
+    }
+    if (!window)
+        return failStartup("Failed to create window");
+    glfwMakeContextCurrent(window);
+
+    glewExperimental = GL_TRUE;
+    if (const GLenum err = glewInit(); err != GLEW_OK)
+        return failStartup(std::string("Failed to init GLEW: ") + reinterpret_cast<const char*>(glewGetErrorString(err)));
+    // GLEW's probing leaves a harmless GL_INVALID_ENUM behind on core profiles.
+    while (glGetError() != GL_NO_ERROR) {
+    }
+
+    if (glDebugMessageCallback) {
+        glDebugMessageCallback(glDebugCallback, nullptr);
+        glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
+    }
+
+    if (!initFramework())
+        return failStartup("Failed to init framework");
+
+    InputContext inputContext{game.get(), &camera};
+    setInputContext(&inputContext);
+    glfwSetKeyCallback(window, keyCallback);
+    glfwSetMouseButtonCallback(window, mouseButtonCallback);
+    glfwSetCursorPosCallback(window, cursorPosCallback);
+    glfwSetScrollCallback(window, scrollCallback);
+    glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_DISABLED);
+
+    int framebufferWidth = 0;
+    int framebufferHeight = 0;
+    glfwGetFramebufferSize(window, &framebufferWidth, &framebufferHeight);
+
+    glClearColor(0.45f, 0.45f, 0.45f, 1.0f);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+
+    HdrTargets hdr = createHdrFramebuffer(framebufferWidth, framebufferHeight);
+    PingPongTargets pingpong = createPingPongFramebuffers(framebufferWidth, framebufferHeight);
+
+    auto world = std::make_unique<physics::World>();
+    game->scene = world.get();
+    game->camera = &camera;
+    game->clock = &clock;
+    try {
+        game->init(settings.freeCamera);
+    } catch (const std::exception& e) {
+        // A model or texture that cannot be loaded: name it and stop, as a start-up failure.
+        game->shutdownTimers();
+        return failStartup(e.what());
+    }
+
+    const DirectionalLight dirLight{vec3(1.5f), glm::normalize(vec3(0.0f, -1.0f, -1.0f))};
+    const PointLight pointLight{vec3(8.0f), vec3(5.0f, 5.0f, -3.0f), vec3(1.0f, 0.14f, 0.07f)};
+
+    std::unique_ptr<TraceWriter> trace;
+    if (!options.tracePath.empty())
+        trace = std::make_unique<TraceWriter>(options.tracePath);
+
+    float lastFrameTime = static_cast<float>(glfwGetTime());
+    float deltaTime = 0.0f;
+    float fpsElapsed = 0.0f;
+    long frame = 0;
+
+    while (!glfwWindowShouldClose(window)) {
+        glfwPollEvents();
+        if (script)
+            script->feed(window, frame);
+        processInput(window, deltaTime);
+
+        glBindFramebuffer(GL_FRAMEBUFFER, hdr.framebuffer);
+        glEnable(GL_DEPTH_TEST);
+        glClearColor(0.45f, 0.45f, 0.45f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        for (Shader* shader : {game->textureShader.get(), game->pbrShader.get(), game->textureBloomShader.get(),
+                               game->instancingShader.get()})
+            setPerFrameUniforms(shader, camera, dirLight, pointLight);
+
+        physicsAccumulator += deltaTime;
+        if (physicsAccumulator >= PhysicsStep) {
+            physicsAccumulator -= PhysicsStep;
+            world->step(PhysicsStep);
+        }
+
+        game->update(deltaTime);
+        if (trace)
+            trace->write(traceLine(frame, clock.nowSeconds(), *game, camera));
+        game->draw();
+
+        const bool horizontal = game->blurBloom(hdr.brightColorTexture, pingpong.framebuffers, pingpong.textures);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDisable(GL_DEPTH_TEST);
+        glClearColor(0.45f, 0.45f, 0.45f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        game->drawComposite(hdr.sceneColorTexture, horizontal ? pingpong.textures[0] : pingpong.textures[1]);
+
+        ++frame;
+        const bool lastFrame = (options.frames && frame >= *options.frames) || glfwWindowShouldClose(window);
+        if (lastFrame && !options.screenshotPath.empty()) {
+            if (saveScreenshot(options.screenshotPath, framebufferWidth, framebufferHeight))
+                core::printLine("Screenshot saved to " + options.screenshotPath);
+            else
+                core::printLine("ERROR: Failed to save screenshot to '" + options.screenshotPath + "'");
+        }
+
+        const float now = static_cast<float>(glfwGetTime());
+        ++frameCount;
+        const float realDelta = now - lastFrameTime;
+        deltaTime = options.fixedDt ? static_cast<float>(*options.fixedDt) : realDelta;
+        lastFrameTime = now;
+        fpsElapsed += realDelta;
+        updateWindowTitle(window, settings, frameCount, fpsElapsed);
+        clock.advanceFrame();
+
+        glfwSwapBuffers(window);
+        if (options.frames && frame >= *options.frames)
+            glfwSetWindowShouldClose(window, GLFW_TRUE);
+    }
+
+    destroyFramework();
+    game->destroy();
+    game->scene = nullptr;
+    world.reset();
+    destroyHdrFramebuffer(hdr);
+    glfwTerminate();
+    return 0;
+}

@@ -1,0 +1,94 @@
+#include "core/GameClock.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+TEST(GameClock, FixedStepMovesOnlyWhenAdvanced)
+{
+    core::GameClock clock;
+    clock.useFixedStep(0.5);
+    EXPECT_DOUBLE_EQ(clock.nowMs(), 0.0);
+    clock.advanceFrame();
+    clock.advanceFrame();
+    EXPECT_DOUBLE_EQ(clock.nowMs(), 1000.0);
+}
+
+TEST(GameClock, TimeScaleSpeedsUpFixedSteps)
+{
+    core::GameClock clock(4.0);
+    clock.useFixedStep(0.25);
+    clock.advanceFrame();
+    EXPECT_DOUBLE_EQ(clock.nowMs(), 1000.0);
+}
+
+TEST(GameClock, WaitExpiresWhenManualClockReachesDeadline)
+{
+    core::GameClock clock;
+    clock.useFixedStep(0.1);
+    core::StopToken token;
+    std::atomic<bool> done{false};
+    core::WaitResult result = core::WaitResult::Stopped;
+    std::thread waiter([&] {
+        result = clock.waitUntil(0.0, 1000.0, token, [](double) {}); // started at game time 0
+        done = true;
+    });
+    for (int i = 0; i < 9; ++i)
+        clock.advanceMs(100.0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(done.load()); // 900 ms of game time is not yet 1000
+    clock.advanceMs(100.0);
+    waiter.join();
+    EXPECT_EQ(result, core::WaitResult::Expired);
+}
+
+TEST(GameClock, StopRequestEndsAWaitPromptly)
+{
+    core::GameClock clock; // real time: a 10-minute wait that must not be sat out
+    core::StopToken token;
+    core::WaitResult result = core::WaitResult::Expired;
+    std::thread waiter([&] { result = clock.waitFor(600000.0, token); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    token.requestStop();
+    clock.interrupt();
+    waiter.join();
+    EXPECT_EQ(result, core::WaitResult::Stopped);
+}
+
+TEST(GameClock, TokenStoppedBeforeTheWaitNeverExpires)
+{
+    core::GameClock clock;
+    clock.useFixedStep(1.0);
+    core::StopToken token;
+    token.requestStop();
+    clock.advanceMs(5000.0);
+    EXPECT_EQ(clock.waitFor(0.0, token), core::WaitResult::Stopped);
+}
+
+TEST(GameClock, TicksReportElapsedTimeWhileWaiting)
+{
+    core::GameClock clock;
+    clock.useFixedStep(1.0);
+    core::StopToken token;
+    std::atomic<int> lastSecond{-1};
+    std::thread waiter([&] {
+        clock.waitUntil(0.0, 3000.0, token, [&](double elapsedMs) { lastSecond = static_cast<int>(elapsedMs / 1000.0); });
+    });
+    auto awaitTick = [&](int second) {
+        for (int i = 0; i < 500 && lastSecond.load() != second; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    };
+    awaitTick(0);
+    clock.advanceMs(1000.0);
+    awaitTick(1);
+    clock.advanceMs(1000.0);
+    awaitTick(2);
+    clock.advanceMs(1000.0);
+    waiter.join();
+    EXPECT_EQ(lastSecond.load(), 2); // the last tick before expiry saw two whole seconds
+}
+
+} // namespace

@@ -1,0 +1,84 @@
+// The real binary, started as a player would start it, from a folder of its own.
+#include "support/GameDir.h"
+#include "support/Png.h"
+#include "support/Process.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+using namespace testsupport;
+
+class Smoke : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "needs an X display (scripts/test starts Xvfb)";
+    }
+
+    ProcessResult run(GameDir& dir, std::vector<std::string> args, std::map<std::string, std::string> extraEnv = {},
+                      double timeout = 180.0)
+    {
+        ProcessSpec spec;
+        spec.program = MURK_GAME_BINARY;
+        spec.args = std::move(args);
+        spec.workingDirectory = dir.path().string();
+        spec.env = softwareGlEnv();
+        for (auto& [k, v] : extraEnv)
+            spec.env[k] = v;
+        spec.timeoutSeconds = timeout;
+        return runProcess(spec);
+    }
+};
+
+TEST_F(Smoke, SixtyFramesDrawTheWindowWithoutGlErrors)
+{
+    GameDir dir(smallWindowSettings(320, 200));
+    const auto r = run(dir, {"--frames", "60", "--fixed-dt", "0.016", "--screenshot", "shot.png"});
+    ASSERT_FALSE(r.timedOut) << r.output;
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.output.find("Type = Error"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("ERROR"), std::string::npos) << r.output;
+    const Image shot = readPng(dir.file("shot.png").string());
+    ASSERT_TRUE(shot.valid()) << r.output;
+    EXPECT_EQ(shot.width, 320);
+    EXPECT_EQ(shot.height, 200);
+}
+
+TEST_F(Smoke, WindowCreationFailureExitsAtOnceWithoutWaiting)
+{
+    GameDir dir(smallWindowSettings());
+    const auto r = run(dir, {}, {{"MESA_GL_VERSION_OVERRIDE", "3.3"}}, 30.0);
+    ASSERT_FALSE(r.timedOut) << "waited for a key with no terminal: " << r.output;
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.output.find("ERROR: Failed to create window\n"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("GLFW error "), std::string::npos) << r.output;
+}
+
+TEST_F(Smoke, MissingSettingsFileIsReportedAndTheGameStillRuns)
+{
+    GameDir dir(smallWindowSettings());
+    std::filesystem::remove(dir.file("assets/settings.ini"));
+    const auto r = run(dir, {"--frames", "2", "--fixed-dt", "0.016"});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.output.rfind("ERROR: Failed to load 'assets/settings.ini'. Using default values instead.\n", 0), 0u)
+        << r.output;
+}
+
+TEST_F(Smoke, HelpAndVersionNeedNoWindow)
+{
+    GameDir dir(smallWindowSettings());
+    const auto help = run(dir, {"--help"}, {}, 10.0);
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.output.find("--fixed-dt"), std::string::npos);
+    const auto version = run(dir, {"--version"}, {}, 10.0);
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.output.rfind("murkhollow ", 0), 0u);
+    const auto bad = run(dir, {"--frames", "soon"}, {}, 10.0);
+    EXPECT_EQ(bad.exitCode, 2);
+}
+
+} // namespace

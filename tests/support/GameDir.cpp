@@ -1,0 +1,59 @@
+#include "support/GameDir.h"
+
+#include <fstream>
+#include <random>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace testsupport {
+
+namespace {
+const char* AssetFolders[] = {"models", "textures", "fonts", "shader", "audio"};
+}
+
+GameDir::GameDir(const std::string& settingsIni)
+{
+    std::random_device rd;
+    path_ = fs::temp_directory_path() / ("murk-game-" + std::to_string(getpid()) + "-" + std::to_string(rd()));
+    fs::create_directories(path_ / "assets");
+    for (const char* folder : AssetFolders)
+        fs::create_directory_symlink(fs::path(MURK_SOURCE_DIR) / "assets" / folder, path_ / "assets" / folder);
+    writeFile("assets/settings.ini", settingsIni);
+}
+
+GameDir::~GameDir()
+{
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+}
+
+void GameDir::copyAssetFolder(const std::string& folder)
+{
+    const fs::path target = path_ / "assets" / folder;
+    fs::remove(target);
+    fs::copy(fs::path(MURK_SOURCE_DIR) / "assets" / folder, target, fs::copy_options::recursive);
+}
+
+void GameDir::writeFile(const std::string& relative, const std::string& content)
+{
+    fs::create_directories((path_ / relative).parent_path());
+    std::ofstream(path_ / relative, std::ios::binary) << content;
+}
+
+std::string smallWindowSettings(int width, int height)
+{
+    return "[window]\nwidth = " + std::to_string(width) + "\nheight = " + std::to_string(height)
+        + "\ntitle = Murkhollow\nfullscreen = false\n[camera]\nfov = 60\n";
+}
+
+std::map<std::string, std::string> softwareGlEnv()
+{
+    return {{"LIBGL_ALWAYS_SOFTWARE", "true"},
+            {"GALLIUM_DRIVER", "llvmpipe"},
+            {"LP_NUM_THREADS", "2"},
+            {"MESA_SHADER_CACHE_DIR", std::string(MURK_BINARY_DIR) + "/mesa-cache"},
+            {"ALSOFT_DRIVERS", "null"}};
+}
+
+} // namespace testsupport

@@ -1,0 +1,35 @@
+// A temporary working directory for the real game binary: assets/ holds links to the
+// project's asset folders plus a settings.ini of the test's own (a small window is cheap
+// under software OpenGL).
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+namespace testsupport {
+
+class GameDir {
+public:
+    explicit GameDir(const std::string& settingsIni);
+    ~GameDir();
+    GameDir(const GameDir&) = delete;
+    GameDir& operator=(const GameDir&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path file(const std::string& relative) const { return path_ / relative; }
+    // Replaces a linked asset folder by a real copy, so a test can damage files in it.
+    void copyAssetFolder(const std::string& folder);
+    void writeFile(const std::string& relative, const std::string& content);
+
+private:
+    std::filesystem::path path_;
+};
+
+// Settings for a small windowed game.
+std::string smallWindowSettings(int width = 320, int height = 200);
+
+// Environment that selects software OpenGL and keeps Mesa's cache in the build tree.
+std::map<std::string, std::string> softwareGlEnv();
+
+} // namespace testsupport
