@@ -22,18 +22,26 @@ Image makeFontAtlas(const std::filesystem::path& fontFile, int cellSize)
         throw std::runtime_error("not a TrueType font: " + fontFile.string());
     }
 
-    // The HUD draws every character as a square and advances by that square, so the em is sized
-    // for the widest capitals to keep a small gap to their neighbours.
+    // The HUD draws every character as a square and advances by that square, so glyphs are made
+    // as large as the cell allows: the em fills most of it, the few glyphs too wide for that
+    // (M, W, m, w, @, %) are shrunk on their own, and the common baseline centres the span from
+    // the highest ascender to the lowest descender of printable ASCII.
     const float margin = static_cast<float>(cellSize) * 0.06f;
-    const float scale = stbtt_ScaleForMappingEmToPixels(&font, static_cast<float>(cellSize) * 0.84f);
-    int ascent = 0;
-    int descent = 0;
-    int lineGap = 0;
-    stbtt_GetFontVMetrics(&font, &ascent, &descent, &lineGap);
-    // Centre the span from the tallest ascender to the deepest descender in the cell.
-    const float inkTop = static_cast<float>(ascent) * scale * 0.93f;
-    const float inkBottom = static_cast<float>(-descent) * scale;
-    const float baseline = (static_cast<float>(cellSize) - (inkTop + inkBottom)) * 0.5f + inkTop;
+    const float room = static_cast<float>(cellSize) - 2.0f * margin;
+    float scale = stbtt_ScaleForMappingEmToPixels(&font, static_cast<float>(cellSize) * 0.95f);
+    int top = 0;
+    int bottom = 0;
+    for (int code = 33; code <= 126; ++code) {
+        int x0 = 0;
+        int y0 = 0;
+        int x1 = 0;
+        int y1 = 0;
+        stbtt_GetCodepointBox(&font, code, &x0, &y0, &x1, &y1);
+        top = std::max(top, y1);
+        bottom = std::min(bottom, y0);
+    }
+    scale = std::min(scale, room / static_cast<float>(top - bottom));
+    const float baseline = margin + static_cast<float>(top) * scale;
 
     Image atlas(cellSize * 16, cellSize * 16, 4);
     for (std::size_t i = 0; i < atlas.pixels.size(); i += 4) {
@@ -52,7 +60,6 @@ Image makeFontAtlas(const std::filesystem::path& fontFile, int cellSize)
             continue; // the space stays empty
         }
         float glyphScale = scale;
-        const float room = static_cast<float>(cellSize) - 2.0f * margin;
         if (static_cast<float>(inkWidth) > room) {
             glyphScale = scale * room / static_cast<float>(inkWidth);
         }
