@@ -1,5 +1,8 @@
 // A whole game without a display: a real physics world, a real sound engine on OpenAL's null
 // device, a manual clock, and tiny stand-in models and sounds from tests/game/fixtures.
+// The timers share flags with the main thread; keep them clean under ThreadSanitizer:
+//   cmake -S . -B build-tsan -G Ninja -DMURK_SANITIZE=thread && ninja -C build-tsan test_game
+//   ALSOFT_DRIVERS=null build-tsan/tests/test_game
 #pragma once
 
 #include "core/GameClock.h"
