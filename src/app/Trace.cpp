@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -42,6 +43,19 @@ std::string jsonEscaped(const std::string& s)
     return out;
 }
 
+// Resident memory, so long replayed runs can show that nothing grows from game to game.
+long residentKilobytes()
+{
+    long pages = 0;
+    long resident = 0;
+    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
 } // namespace
 
 std::string traceLine(long frame, double gameTimeSeconds, const Game& game, const Camera& camera)
@@ -60,6 +74,8 @@ std::string traceLine(long frame, double gameTimeSeconds, const Game& game, cons
         + flag("ghostFreezeRunning", ghostFreezeRunning) + "," + flag("gameOver", game.gameOver) + ","
         + flag("showTitle", game.showTitle) + "," + flag("crouched", game.player && game.player->crouched) + "}";
     s += ",\"ghostsSpawned\":" + std::to_string(ghostsSpawned.load());
+    s += ",\"game\":" + std::to_string(game.generation);
+    s += ",\"rssKb\":" + std::to_string(residentKilobytes());
     s += ",\"objects\":[";
     bool first = true;
     for (const GameObject* object : game.objects) {

@@ -22,15 +22,7 @@ protected:
     ProcessResult run(GameDir& dir, std::vector<std::string> args, std::map<std::string, std::string> extraEnv = {},
                       double timeout = 180.0)
     {
-        ProcessSpec spec;
-        spec.program = MURK_GAME_BINARY;
-        spec.args = std::move(args);
-        spec.workingDirectory = dir.path().string();
-        spec.env = softwareGlEnv();
-        for (auto& [k, v] : extraEnv)
-            spec.env[k] = v;
-        spec.timeoutSeconds = timeout;
-        return runProcess(spec);
+        return runGame(dir, std::move(args), extraEnv, timeout);
     }
 };
 

@@ -57,3 +57,37 @@ std::map<std::string, std::string> softwareGlEnv()
 }
 
 } // namespace testsupport
+
+namespace testsupport {
+
+ProcessResult runGame(const GameDir& dir, std::vector<std::string> args, const std::map<std::string, std::string>& extraEnv,
+                      double timeoutSeconds)
+{
+    ProcessSpec spec;
+    spec.program = MURK_GAME_BINARY;
+    spec.args = std::move(args);
+    spec.workingDirectory = dir.path().string();
+    spec.env = softwareGlEnv();
+    for (const auto& [k, v] : extraEnv)
+        spec.env[k] = v;
+    spec.timeoutSeconds = timeoutSeconds;
+    return runProcess(spec);
+}
+
+int countLines(const std::string& output, const std::string& text)
+{
+    int n = 0;
+    std::size_t start = 0;
+    while (start <= output.size()) {
+        const auto end = output.find('\n', start);
+        const std::string line = output.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (line == text)
+            ++n;
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return n;
+}
+
+} // namespace testsupport

@@ -33,3 +33,16 @@ std::string smallWindowSettings(int width = 320, int height = 200);
 std::map<std::string, std::string> softwareGlEnv();
 
 } // namespace testsupport
+
+#include "support/Process.h"
+
+namespace testsupport {
+
+// Runs the real game binary in dir with software OpenGL and silent sound.
+ProcessResult runGame(const GameDir& dir, std::vector<std::string> args,
+                      const std::map<std::string, std::string>& extraEnv = {}, double timeoutSeconds = 300.0);
+
+// Counts the lines of output equal to text.
+int countLines(const std::string& output, const std::string& text);
+
+} // namespace testsupport

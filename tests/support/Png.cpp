@@ -1,5 +1,9 @@
 #include "support/Png.h"
 
+// A private copy of the decoder: the game's own is built for the formats it ships only.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
 #include <stb_image.h>
 
 #include <cmath>

@@ -1,0 +1,136 @@
+// Whole games played by the real binary under Xvfb, replayed with fixed frame times so the
+// outcome is the same at any machine speed.
+#include "support/GameDir.h"
+#include "support/Trace.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+
+namespace {
+
+using namespace testsupport;
+
+class Gameplay : public testing::Test {
+protected:
+    GameDir dir{smallWindowSettings(160, 100)};
+
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "needs an X display (scripts/test starts Xvfb)";
+    }
+
+    ProcessResult play(std::vector<std::string> args, const std::string& script = "")
+    {
+        if (!script.empty()) {
+            dir.writeFile("input.txt", script);
+            args.insert(args.end(), {"--input", "input.txt"});
+        }
+        args.insert(args.end(), {"--trace", "trace.jsonl"});
+        return runGame(dir, args, {}, 600.0);
+    }
+
+    std::vector<TraceFrame> trace() const { return readTrace(dir.file("trace.jsonl").string()); }
+};
+
+TEST_F(Gameplay, HoldingWWalksForwardOnTheGround)
+{
+    const auto r = play({"--frames", "90", "--fixed-dt", "0.033"}, "20 down W\n80 up W\n");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto frames = trace();
+    ASSERT_EQ(frames.size(), 90u);
+    const auto before = frames[19].triple("player");
+    const auto after = frames[85].triple("player");
+    ASSERT_EQ(before.size(), 3u);
+    // Facing -z at the start: about 3 units per second for 60 frames of 0.033 s.
+    EXPECT_NEAR(after[2] - before[2], -5.94, 0.3);
+    EXPECT_NEAR(after[0], before[0], 0.05);
+    EXPECT_NEAR(after[1], before[1], 0.05) << "stays on the ground";
+}
+
+TEST_F(Gameplay, EachLandedJumpPrintsJumpingOnce)
+{
+    // Space held for many frames starts one jump; a second press after landing starts another.
+    const auto r = play({"--frames", "200", "--fixed-dt", "0.033"},
+                        "20 down SPACE\n40 up SPACE\n120 down SPACE\n122 up SPACE\n");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(countLines(r.output, "Jumping"), 2) << r.output;
+    double highest = -1e9;
+    for (const auto& f : trace())
+        highest = std::max(highest, f.triple("player")[1]);
+    EXPECT_GT(highest, 2.5) << "a jump rises well above standing height";
+}
+
+TEST_F(Gameplay, EscapeEndsTheProgramCleanly)
+{
+    const auto r = play({"--frames", "1000", "--fixed-dt", "0.033"}, "30 down ESCAPE\n31 up ESCAPE\n");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(trace().size(), 32u) << "leaves after the frame in which Escape was released";
+    EXPECT_NE(r.output.find("Stopped title timer..."), std::string::npos) << r.output;
+}
+
+TEST_F(Gameplay, APlayerWhoNeverMovesIsCaughtByGhostsAndTheGameRestarts)
+{
+    const auto r = play({"--frames", "1400", "--fixed-dt", "0.1"});
+    ASSERT_FALSE(r.timedOut);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string& out = r.output;
+    const auto at = [&](const std::string& line) { return out.find(line + "\n"); };
+    ASSERT_NE(at("Lifes left: 2"), std::string::npos) << out;
+    ASSERT_NE(at("Lifes left: 1"), std::string::npos) << out;
+    ASSERT_NE(at("Lifes left: 0"), std::string::npos) << out;
+    ASSERT_NE(at("You are dead!"), std::string::npos) << out;
+    EXPECT_LT(at("Lifes left: 2"), at("Lifes left: 1"));
+    EXPECT_LT(at("Lifes left: 1"), at("Lifes left: 0"));
+    const auto resetTimer = out.find("Started reset timer", at("You are dead!"));
+    ASSERT_NE(resetTimer, std::string::npos) << out;
+    const auto separator = out.find("---------- RESETTING GAME ----------", resetTimer);
+    ASSERT_NE(separator, std::string::npos) << out;
+    EXPECT_NE(out.find("Started survival timer", separator), std::string::npos) << "a new game starts";
+
+    bool sawFreshGame = false;
+    for (const auto& f : trace())
+        if (f.number("game").value_or(0) >= 1 && f.number("lives") == 3.0)
+            sawFreshGame = true;
+    EXPECT_TRUE(sawFreshGame) << "three lives again after the reset";
+}
+
+TEST_F(Gameplay, SurvivingTheCountdownWinsAndRestarts)
+{
+    // The clock runs 40 times as fast: the 180 s countdown ends long before a ghost arrives.
+    const auto r = play({"--frames", "150", "--fixed-dt", "0.05", "--time-scale", "40"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto won = r.output.find("Time is up! You survived!\n");
+    ASSERT_NE(won, std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Congratulations!\n", won), std::string::npos);
+    EXPECT_EQ(r.output.find("Lifes left:"), std::string::npos) << "no ghost got to the player first";
+    const auto separator = r.output.find("---------- RESETTING GAME ----------", won);
+    ASSERT_NE(separator, std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Started survival timer", separator), std::string::npos);
+}
+
+TEST_F(Gameplay, MemoryStaysFlatOverTwentyGames)
+{
+    // 400 game seconds a frame: each game is won within a few frames.
+    const auto r = play({"--frames", "700", "--fixed-dt", "0.05", "--time-scale", "200"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto frames = trace();
+    double rssAfterSecondGame = 0.0;
+    double rssLast = 0.0;
+    int lastGame = 0;
+    for (const auto& f : frames) {
+        const int game = static_cast<int>(f.number("game").value_or(0));
+        if (game == 2 && rssAfterSecondGame == 0.0)
+            rssAfterSecondGame = f.number("rssKb").value_or(0);
+        rssLast = f.number("rssKb").value_or(0);
+        lastGame = game;
+    }
+    ASSERT_GE(lastGame, 20) << "twenty games were played";
+    ASSERT_GT(rssAfterSecondGame, 0.0);
+    EXPECT_LT(rssLast - rssAfterSecondGame, 10.0 * 1024) << "resident memory grew by more than 10 MB";
+}
+
+} // namespace
