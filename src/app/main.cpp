@@ -242,6 +242,8 @@ int main(int argc, char** argv)
 
     destroyFramework();
     game->destroy();
+    // The level's models free their GL objects here, while the context still exists.
+    game->level = Level();
     game->scene = nullptr;
     world.reset();
     destroyHdrFramebuffer(hdr);
