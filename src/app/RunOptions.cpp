@@ -78,6 +78,13 @@ ParsedOptions parseRunOptions(const std::vector<std::string>& args)
             return fail("unknown option '" + arg + "'");
         }
     }
+    // A benchmark is a replay: the same frames at the same game time on every run.
+    if (o.benchmark != BenchmarkMode::Off) {
+        if (!o.frames)
+            o.frames = DefaultBenchmarkFrames;
+        if (!o.fixedDt)
+            o.fixedDt = 1.0 / 60.0;
+    }
     return parsed;
 }
 
@@ -95,7 +102,9 @@ std::string runOptionsHelp()
            "                     lines: '<frame> down|up <KEY>' or '<frame> mouse <dx> <dy>'\n"
            "                     (KEY: W A S D C Y SPACE LEFT_SHIFT ESCAPE F1..F12; '#' comments)\n"
            "  --trace FILE       write one JSON object per frame (positions, lives, flags, objects)\n"
-           "  --benchmark        fly a fixed path through the first level and print frame timings\n"
+           "  --benchmark        walk a fixed path through the first level with every ghost chasing\n"
+           "                     and print frame timings as one JSON line (default 600 frames\n"
+           "                     of 1/60 s; --frames and --fixed-dt change that)\n"
            "  --benchmark=bare   the same window and post-processing with no level: the floor\n"
            "  --help, --version\n";
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 enum class BenchmarkMode { Off, Level, Bare };
+inline constexpr long DefaultBenchmarkFrames = 600;
 
 struct RunOptions {
     std::optional<long> frames;          // leave the loop after N frames

@@ -1,5 +1,11 @@
 // Murkhollow's entry point: start-up in a fixed order, the frame loop, and shutdown.
 // The order of one frame is written down here once: input -> physics -> game -> draw -> post.
+// --benchmark times the same frames, phase by phase, and adds nothing in between.
+#include "app/BenchmarkBare.h"
+#include "app/BenchmarkGhosts.h"
+#include "app/BenchmarkPath.h"
+#include "app/BenchmarkPhaseTimer.h"
+#include "app/BenchmarkReport.h"
 #include "app/Camera.h"
 #include "app/Diagnostics.h"
 #include "app/Input.h"
@@ -12,6 +18,7 @@
 #include "core/GameClock.h"
 #include "core/Log.h"
 #include "game/Game.h"
+#include "game/GameGlobals.h"
 #include "physics/World.h"
 #include "render/Framework.h"
 #include "render/HdrFramebuffer.h"
@@ -61,6 +68,7 @@ std::optional<std::string> readWholeFile(const std::string& path)
 
 int main(int argc, char** argv)
 {
+    const double processStartMs = wallNowMs();
     const ParsedOptions parsed = parseRunOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "murkhollow: %s\n%s", parsed.error.c_str(), runOptionsHelp().c_str());
@@ -90,6 +98,10 @@ int main(int argc, char** argv)
         }
         script.emplace(std::move(events.events));
     }
+    const bool benchmarking = options.benchmark != BenchmarkMode::Off;
+    const bool bare = options.benchmark == BenchmarkMode::Bare;
+    if (options.benchmark == BenchmarkMode::Level && !script)
+        script.emplace(benchmarkPath(*options.frames));
 
     // The process-wide objects, made in their fixed order before anything else happens.
     auto game = std::make_unique<Game>();
@@ -161,17 +173,37 @@ int main(int argc, char** argv)
     HdrTargets hdr = createHdrFramebuffer(framebufferWidth, framebufferHeight);
     PingPongTargets pingpong = createPingPongFramebuffers(framebufferWidth, framebufferHeight);
 
-    auto world = std::make_unique<physics::World>();
-    game->scene = world.get();
+    BenchmarkReport report;
+    report.mode = bare ? "bare" : "level";
+    report.width = framebufferWidth;
+    report.height = framebufferHeight;
+
+    std::unique_ptr<physics::World> world;
     game->camera = &camera;
     game->clock = &clock;
     try {
-        game->init(settings.freeCamera);
+        if (bare) {
+            loadPostProcessOnly(*game);
+        } else {
+            world = std::make_unique<physics::World>();
+            game->scene = world.get();
+            if (benchmarking)
+                prepareBenchmarkGame(*game);
+            const double initStartMs = wallNowMs();
+            game->init(settings.freeCamera);
+            report.levelBuildSeconds = (wallNowMs() - initStartMs) / 1000.0;
+        }
     } catch (const std::exception& e) {
         // A model or texture that cannot be loaded: name it and stop, as a start-up failure.
         game->shutdownTimers();
         return failStartup(e.what());
     }
+    std::optional<GhostWarmUp> warmUp;
+    if (options.benchmark == BenchmarkMode::Level)
+        warmUp.emplace(*game, clock);
+    FramePhaseTimer phases;
+    bool warming = warmUp.has_value();
+    long measuredFrame = 0;
 
     const DirectionalLight dirLight{vec3(1.5f), glm::normalize(vec3(0.0f, -1.0f, -1.0f))};
     const PointLight pointLight{vec3(8.0f), vec3(5.0f, 5.0f, -3.0f), vec3(1.0f, 0.14f, 0.07f)};
@@ -186,29 +218,44 @@ int main(int argc, char** argv)
     long frame = 0;
 
     while (!glfwWindowShouldClose(window)) {
+        if (warming)
+            warming = warmUp->beforeFrame();
+        if (benchmarking && !bare)
+            keepPlayerAlive();
+        phases.startFrame();
+
         glfwPollEvents();
-        if (script)
-            script->feed(window, frame);
+        // The walk starts with the measured frames; during the warm-up the player stands.
+        if (script && !warming)
+            script->feed(window, benchmarking ? measuredFrame : frame);
         processInput(window, deltaTime);
+        phases.mark(FramePhase::Input);
 
         glBindFramebuffer(GL_FRAMEBUFFER, hdr.framebuffer);
         glEnable(GL_DEPTH_TEST);
         glClearColor(0.45f, 0.45f, 0.45f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        for (Shader* shader : {game->textureShader.get(), game->pbrShader.get(), game->textureBloomShader.get(),
-                               game->instancingShader.get()})
-            setPerFrameUniforms(shader, camera, dirLight, pointLight);
+        if (!bare)
+            for (Shader* shader : {game->textureShader.get(), game->pbrShader.get(), game->textureBloomShader.get(),
+                                   game->instancingShader.get()})
+                setPerFrameUniforms(shader, camera, dirLight, pointLight);
+        phases.mark(FramePhase::Draw);
 
         physicsAccumulator += deltaTime;
-        if (physicsAccumulator >= PhysicsStep) {
+        if (world && physicsAccumulator >= PhysicsStep) {
             physicsAccumulator -= PhysicsStep;
             world->step(PhysicsStep);
         }
+        phases.mark(FramePhase::Physics);
 
-        game->update(deltaTime);
+        if (!bare)
+            game->update(deltaTime);
         if (trace)
             trace->write(traceLine(frame, clock.nowSeconds(), *game, camera));
-        game->draw();
+        phases.mark(FramePhase::Update);
+        if (!bare)
+            game->draw();
+        phases.mark(FramePhase::Draw);
 
         const bool horizontal = game->blurBloom(hdr.brightColorTexture, pingpong.framebuffers, pingpong.textures);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -217,8 +264,12 @@ int main(int argc, char** argv)
         glClear(GL_COLOR_BUFFER_BIT);
         game->drawComposite(hdr.sceneColorTexture, horizontal ? pingpong.textures[0] : pingpong.textures[1]);
 
+        if (!warming)
+            ++measuredFrame;
         ++frame;
-        const bool lastFrame = (options.frames && frame >= *options.frames) || glfwWindowShouldClose(window);
+        // A benchmark's --frames counts measured frames only.
+        const long framesDone = benchmarking ? measuredFrame : frame;
+        const bool lastFrame = (options.frames && framesDone >= *options.frames) || glfwWindowShouldClose(window);
         if (lastFrame && !options.screenshotPath.empty()) {
             if (saveScreenshot(options.screenshotPath, framebufferWidth, framebufferHeight))
                 core::printLine("Screenshot saved to " + options.screenshotPath);
@@ -234,11 +285,24 @@ int main(int argc, char** argv)
         fpsElapsed += realDelta;
         updateWindowTitle(window, settings, frameCount, fpsElapsed);
         clock.advanceFrame();
+        phases.mark(FramePhase::Post);
 
         glfwSwapBuffers(window);
-        if (options.frames && frame >= *options.frames)
+        phases.mark(FramePhase::Swap);
+        if (frame == 1)
+            report.startupSeconds = (wallNowMs() - processStartMs) / 1000.0;
+        if (benchmarking) {
+            const FrameTiming timing = phases.finishFrame();
+            if (!warming)
+                report.frames.push_back(timing);
+            else
+                ++report.warmupFrames;
+        }
+        if (options.frames && framesDone >= *options.frames)
             glfwSetWindowShouldClose(window, GLFW_TRUE);
     }
+    if (options.benchmark == BenchmarkMode::Level)
+        report.ghosts = ghostsSpawned.load();
 
     destroyFramework();
     game->destroy();
@@ -248,5 +312,8 @@ int main(int argc, char** argv)
     world.reset();
     destroyHdrFramebuffer(hdr);
     glfwTerminate();
+    // Last, after every timer has been joined, so no status line can land inside it.
+    if (benchmarking)
+        core::printLine(benchmarkJson(report));
     return 0;
 }

@@ -1,0 +1,47 @@
+#include "app/BenchmarkGhosts.h"
+
+#include "core/GameClock.h"
+#include "core/Log.h"
+#include "game/Game.h"
+#include "game/GameGlobals.h"
+
+#include <chrono>
+#include <thread>
+
+namespace {
+// Ghost count plus one intervals: the count the game has always had.
+constexpr int GhostIntervals = 18;
+constexpr int SafeLives = 3;
+} // namespace
+
+void prepareBenchmarkGame(Game& game)
+{
+    game.ghostSpawnInterval = BenchmarkGhostSpawnInterval;
+    game.survivalSeconds = GhostIntervals * BenchmarkGhostSpawnInterval;
+}
+
+bool GhostWarmUp::beforeFrame()
+{
+    const int total = static_cast<int>(game_.level.ghosts.size());
+    const int before = ghostsSpawned.load();
+    if (gaveUp_ || before >= total)
+        return false;
+    clock_.advanceMs(game_.ghostSpawnInterval * 1000.0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (ghostsSpawned.load() == before) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            core::printLine("Benchmark: the ghost spawn timer did not answer; measuring with " +
+                            std::to_string(before) + " ghosts");
+            gaveUp_ = true;
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return true;
+}
+
+void keepPlayerAlive()
+{
+    if (lives.load() < SafeLives)
+        lives = SafeLives;
+}
