@@ -1,0 +1,83 @@
+// Both benchmark runs of the real binary, short and in a small window: they finish, and the
+// one JSON line a script looks for is there, whole and with every key.
+#include "app/BenchmarkJsonFixture.h"
+#include "support/GameDir.h"
+#include "support/Process.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+
+namespace {
+
+using namespace testsupport;
+
+struct BenchmarkCase {
+    const char* name;
+    const char* option;
+    const char* mode;
+    bool level;
+};
+
+class BenchmarkRun : public testing::TestWithParam<BenchmarkCase> {
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "needs an X display (scripts/test starts Xvfb)";
+    }
+};
+
+std::vector<std::string> reportLines(const std::string& output)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("{\"benchmark\"", 0) == 0)
+            lines.push_back(line);
+    return lines;
+}
+
+TEST_P(BenchmarkRun, PrintsOneCompleteReport)
+{
+    const BenchmarkCase& c = GetParam();
+    GameDir dir(smallWindowSettings(160, 96));
+    const auto r = runGame(dir, {c.option, "--frames", "30"});
+    ASSERT_FALSE(r.timedOut) << r.output;
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.output.find("Type = Error"), std::string::npos) << r.output;
+
+    const std::vector<std::string> lines = reportLines(r.output);
+    ASSERT_EQ(lines.size(), 1u) << r.output;
+    const auto flat = benchjson::parse(lines[0]);
+    ASSERT_TRUE(flat) << lines[0];
+    EXPECT_EQ(flat->strings.at("benchmark"), c.mode);
+    EXPECT_EQ(flat->numbers.at("frames"), 30);
+    EXPECT_EQ(flat->numbers.at("width"), 160);
+    EXPECT_EQ(flat->numbers.at("height"), 96);
+    EXPECT_GT(flat->numbers.at("startupSeconds"), 0.0);
+    for (const char* stat : {"min", "median", "p95", "p99", "max"})
+        EXPECT_GT(flat->numbers.at(std::string("frameMs.") + stat), 0.0) << stat;
+    EXPECT_LE(flat->numbers.at("frameMs.min"), flat->numbers.at("frameMs.median"));
+    EXPECT_LE(flat->numbers.at("frameMs.p99"), flat->numbers.at("frameMs.max"));
+    for (const char* phase : {"input", "physics", "update", "draw", "post", "swap"}) {
+        EXPECT_TRUE(flat->numbers.count(std::string("phaseCpuMs.") + phase)) << phase;
+        EXPECT_TRUE(flat->numbers.count(std::string("phaseWallMs.") + phase)) << phase;
+    }
+    EXPECT_EQ(flat->numbers.count("levelBuildSeconds"), c.level ? 1u : 0u);
+    if (c.level) {
+        // Every ghost was chasing while the frames were measured, and nobody died or won.
+        EXPECT_EQ(flat->numbers.at("ghosts"), 17);
+        EXPECT_GE(flat->numbers.at("warmupFrames"), 17);
+        EXPECT_EQ(r.output.find("You are dead!"), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find("RESETTING GAME"), std::string::npos) << r.output;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, BenchmarkRun,
+                         testing::Values(BenchmarkCase{"level", "--benchmark", "level", true},
+                                         BenchmarkCase{"bare", "--benchmark=bare", "bare", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
