@@ -2,10 +2,10 @@
 // player alive while they do.
 //
 // The game's ghost count is survivalSeconds / ghostSpawnInterval - 1, so both are stretched
-// by the same factor: still 17 ghosts, but a countdown of half an hour of game time, which a
-// measured run never reaches (the default 600 frames are 10 s). The warm-up then jumps the
-// fixed-step clock one spawn interval per frame and waits for the spawn thread to hand the
-// ghost over, so the warm-up is the same frames on every run.
+// by the same factor: still 17 ghosts. The warm-up uses up 17 of the 18 intervals, so one
+// interval must outlast any measured run or benchmark loop: a day of game time, where the
+// default run is 10 s. The warm-up jumps the fixed-step clock one spawn interval per frame
+// and waits for the spawn thread to hand the ghost over, so it is the same frames every run.
 #pragma once
 
 namespace core {
@@ -13,7 +13,7 @@ class GameClock;
 }
 class Game;
 
-inline constexpr int BenchmarkGhostSpawnInterval = 100;
+inline constexpr int BenchmarkGhostSpawnInterval = 100000;
 
 // Before Game::init.
 void prepareBenchmarkGame(Game& game);

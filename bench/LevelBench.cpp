@@ -1,0 +1,44 @@
+// Building a level without a GPU: the first build (Game::init, with the sound engine and the
+// timers) and the rebuild a reset pays between two games, which a player waits through.
+#include "HeadlessGame.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+using benchgame::HeadlessGame;
+
+void BM_FirstLevelBuild(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto headless = std::make_unique<HeadlessGame>();
+        state.ResumeTiming();
+        headless->game.init(false);
+        state.PauseTiming();
+        headless.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstLevelBuild)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// A reset after a game that had all its ghosts out, so the rebuild also tears down what a
+// full game leaves behind.
+void BM_LevelRebuild(benchmark::State& state)
+{
+    HeadlessGame headless;
+    headless.initWithEveryGhost();
+    for (auto _ : state) {
+        headless.game.reset();
+        state.PauseTiming();
+        for (int i = 0; i < 3; ++i)
+            headless.frame();
+        state.ResumeTiming();
+    }
+    state.counters["objects"] = static_cast<double>(headless.game.objects.size());
+}
+BENCHMARK(BM_LevelRebuild)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+} // namespace
