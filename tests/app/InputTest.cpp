@@ -1,0 +1,79 @@
+#include "app/Camera.h"
+#include "app/Input.h"
+#include "game/Game.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class KeyInput : public testing::Test {
+protected:
+    Game game;
+    Camera camera{60.0, 1.0, 0.1, 45.0, false};
+    InputContext context{&game, &camera};
+
+    void SetUp() override
+    {
+        game.renderingEnabled = false;
+        resetInputState();
+        setInputContext(&context);
+    }
+    void TearDown() override { setInputContext(nullptr); }
+    void key(int k, int action) { keyCallback(nullptr, k, 0, action, 0); }
+};
+
+TEST_F(KeyInput, TogglesActOnReleaseOnly)
+{
+    struct Toggle {
+        int key;
+        bool (*state)(const Game&);
+    };
+    const Toggle toggles[] = {
+        {GLFW_KEY_F3, [](const Game& g) { return g.fogActive; }},
+        {GLFW_KEY_F4, [](const Game& g) { return g.showHud; }},
+        {GLFW_KEY_F8, [](const Game& g) { return g.cullingEnabled; }},
+        {GLFW_KEY_F9, [](const Game& g) { return g.physicsDebugDraw; }},
+    };
+    for (const Toggle& t : toggles) {
+        const bool before = t.state(game);
+        key(t.key, GLFW_PRESS);
+        key(t.key, GLFW_REPEAT);
+        EXPECT_EQ(t.state(game), before) << "key " << t.key << " acted before release";
+        key(t.key, GLFW_RELEASE);
+        EXPECT_NE(t.state(game), before) << "key " << t.key;
+        key(t.key, GLFW_RELEASE);
+        EXPECT_EQ(t.state(game), before) << "key " << t.key << " second release flips back";
+    }
+}
+
+TEST_F(KeyInput, WireframeAndFaceCullingFlipOnRelease)
+{
+    key(GLFW_KEY_F1, GLFW_PRESS);
+    EXPECT_FALSE(wireframeEnabled());
+    key(GLFW_KEY_F1, GLFW_RELEASE);
+    EXPECT_TRUE(wireframeEnabled());
+    EXPECT_TRUE(faceCullingEnabled());
+    key(GLFW_KEY_F2, GLFW_RELEASE);
+    EXPECT_FALSE(faceCullingEnabled());
+}
+
+TEST_F(KeyInput, EscapeStopsTheTimersOfTheGame)
+{
+    const core::StopToken token = game.stopToken;
+    key(GLFW_KEY_ESCAPE, GLFW_PRESS);
+    EXPECT_FALSE(token.stopRequested());
+    key(GLFW_KEY_ESCAPE, GLFW_RELEASE);
+    EXPECT_TRUE(token.stopRequested());
+}
+
+TEST_F(KeyInput, FirstCursorEventTurnsNothing)
+{
+    cursorPosCallback(nullptr, 900.0, 50.0);
+    EXPECT_FLOAT_EQ(camera.yaw, 270.0f); // the start heading, wrapped into [0, 360)
+    EXPECT_FLOAT_EQ(camera.pitch, 0.0f);
+    cursorPosCallback(nullptr, 910.0, 40.0); // right and up by ten pixels
+    EXPECT_NEAR(camera.yaw, 271.0f, 1e-4);
+    EXPECT_NEAR(camera.pitch, 1.0f, 1e-4);
+}
+
+} // namespace

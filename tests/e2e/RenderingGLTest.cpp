@@ -1,0 +1,112 @@
+// What the player sees: screenshots of the real binary in a small window, compared with
+// each other rather than with stored images (the driver may change; the relations hold).
+#include "support/GameDir.h"
+#include "support/Png.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+using namespace testsupport;
+
+constexpr int Width = 320;
+constexpr int Height = 200;
+
+class Rendering : public testing::Test {
+protected:
+    GameDir dir{smallWindowSettings(Width, Height)};
+
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "needs an X display (scripts/test starts Xvfb)";
+    }
+
+    // 40 frames standing still at the start, after the given key presses.
+    Image shoot(const std::string& name, const std::string& script = "")
+    {
+        std::vector<std::string> args{"--frames", "40", "--fixed-dt", "0.016", "--screenshot", name + ".png"};
+        if (!script.empty()) {
+            dir.writeFile(name + ".txt", script);
+            args.insert(args.end(), {"--input", name + ".txt"});
+        }
+        const auto r = runGame(dir, args, {}, 180.0);
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_EQ(r.output.find("Type = Error"), std::string::npos) << r.output;
+        return readPng(dir.file(name + ".png").string());
+    }
+};
+
+// Share of pixels in a window-space rectangle (top-left origin) that are clearly red.
+double redShare(const Image& image, int x0, int y0, int x1, int y1)
+{
+    int red = 0;
+    int all = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const unsigned char* p = &image.rgb[(static_cast<std::size_t>(y) * image.width + x) * 3];
+            red += p[0] > 120 && p[0] > p[1] + 60 && p[0] > p[2] + 60;
+            ++all;
+        }
+    return all ? static_cast<double>(red) / all : 0.0;
+}
+
+double lumaSpread(const Image& image, int y0, int y1)
+{
+    double sum = 0.0, sumSq = 0.0;
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const unsigned char* p = &image.rgb[(static_cast<std::size_t>(y) * image.width + x) * 3];
+            const double l = 0.2126 * p[0] + 0.7152 * p[1] + 0.0722 * p[2];
+            sum += l;
+            sumSq += l * l;
+            ++n;
+        }
+    const double mean = sum / n;
+    return std::sqrt(std::max(0.0, sumSq / n - mean * mean));
+}
+
+TEST_F(Rendering, TheForestIsDrawnNotJustTheClearColour)
+{
+    const Image shot = shoot("plain");
+    ASSERT_TRUE(shot.valid());
+    // Trees and ground give structure to both halves of the picture; a cleared or flat
+    // image has none.
+    EXPECT_GT(lumaSpread(shot, 0, Height / 2), 3.0);
+    EXPECT_GT(lumaSpread(shot, Height / 2, Height), 3.0);
+    EXPECT_GT(shot.shareDifferentFrom(115, 115, 115, 12), 0.9) << "mostly the grey clear colour";
+}
+
+TEST_F(Rendering, HeartsSitBottomRightAndF4HidesThem)
+{
+    // The HUD's 800 x 600 space spans the window; three 40-unit hearts end at x = 780 and
+    // rise from y = 10 at the bottom.
+    const int x0 = 660 * Width / 800, x1 = 780 * Width / 800;
+    const int y0 = Height - 50 * Height / 600, y1 = Height - 10 * Height / 600;
+    const Image withHud = shoot("hud");
+    ASSERT_TRUE(withHud.valid());
+    EXPECT_GT(redShare(withHud, x0, y0, x1, y1), 0.15);
+    EXPECT_LT(redShare(withHud, 0, 0, Width / 2, Height / 2), 0.01) << "no hearts elsewhere";
+
+    const Image hidden = shoot("nohud", "2 down F4\n3 up F4\n");
+    ASSERT_TRUE(hidden.valid());
+    EXPECT_LT(redShare(hidden, x0, y0, x1, y1), 0.01);
+}
+
+TEST_F(Rendering, FogAndWireframeChangeThePicture)
+{
+    const Image plain = shoot("plain");
+    const Image fogToggled = shoot("fog", "2 down F3\n3 up F3\n5 down F3\n6 up F3\n");
+    const Image wireframe = shoot("wire", "2 down F1\n3 up F1\n");
+    const Image again = shoot("again");
+    ASSERT_TRUE(plain.valid() && fogToggled.valid() && wireframe.valid() && again.valid());
+    EXPECT_LT(plain.meanDifference(again), 0.5) << "the same run draws the same picture";
+    EXPECT_GT(plain.meanDifference(fogToggled), 1.0);
+    EXPECT_GT(plain.meanDifference(wireframe), 1.0);
+}
+
+} // namespace
