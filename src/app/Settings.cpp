@@ -4,24 +4,70 @@
 
 #include <INIReader.h>
 
+#include <cmath>
+#include <sstream>
+
+namespace {
+
+// A value the game cannot use is named once, with what it gets instead, so a typo in the file
+// never leaves the player with a window or camera that silently makes no sense.
+template <typename T>
+void fallBackUnless(bool valid, T& value, T fallback, const INIReader& reader, const char* section, const char* key)
+{
+    if (valid)
+        return;
+    std::ostringstream line;
+    line << "Ignoring settings value " << key << " = " << reader.Get(section, key, "") << "; using " << fallback;
+    core::printLine(line.str());
+    value = fallback;
+}
+
+bool inRange(long value, long low, long high) { return value >= low && value <= high; }
+
+} // namespace
+
 void loadSettings(Settings& settings, const std::string& path)
 {
     const INIReader reader(path);
     if (reader.ParseError() == -1)
         core::printLine("ERROR: Failed to load '" + path + "'. Using default values instead.");
+    else if (reader.ParseError() > 0)
+        core::printLine("Ignoring unreadable lines in '" + path + "' (the first is line "
+                        + std::to_string(reader.ParseError()) + ")");
 
     const Settings defaults;
-    settings.width = static_cast<int>(reader.GetInteger("window", "width", defaults.width));
-    settings.height = static_cast<int>(reader.GetInteger("window", "height", defaults.height));
-    settings.refreshRate = static_cast<int>(reader.GetInteger("window", "refresh_rate", defaults.refreshRate));
+    const long width = reader.GetInteger("window", "width", defaults.width);
+    const long height = reader.GetInteger("window", "height", defaults.height);
+    const long refreshRate = reader.GetInteger("window", "refresh_rate", defaults.refreshRate);
+    const long antialiasing = reader.GetInteger("window", "antialiasing", defaults.antialiasing);
+    settings.width = static_cast<int>(width);
+    settings.height = static_cast<int>(height);
+    settings.refreshRate = static_cast<int>(refreshRate);
     settings.title = reader.Get("window", "title", defaults.title);
     settings.fullscreen = reader.GetBoolean("window", "fullscreen", defaults.fullscreen);
     settings.fov = static_cast<float>(reader.GetReal("camera", "fov", defaults.fov));
     settings.near = static_cast<float>(reader.GetReal("camera", "near", defaults.near));
     settings.far = static_cast<float>(reader.GetReal("camera", "far", defaults.far));
-    settings.antialiasing = static_cast<int>(reader.GetInteger("window", "antialiasing", defaults.antialiasing));
+    settings.antialiasing = static_cast<int>(antialiasing);
     settings.brightness = static_cast<float>(reader.GetReal("window", "brightness", defaults.brightness));
     settings.freeCamera = reader.GetBoolean("window", "freeCamera", defaults.freeCamera);
+
+    // The rule: sizes and counts within what GL and GLFW accept; angles and planes finite, the
+    // near plane short enough to sit in front of the game-mode far plane, far beyond near.
+    fallBackUnless(inRange(width, 1, 16384), settings.width, defaults.width, reader, "window", "width");
+    fallBackUnless(inRange(height, 1, 16384), settings.height, defaults.height, reader, "window", "height");
+    fallBackUnless(inRange(refreshRate, 1, 1000), settings.refreshRate, defaults.refreshRate, reader, "window",
+                   "refresh_rate");
+    fallBackUnless(inRange(antialiasing, 0, 16), settings.antialiasing, defaults.antialiasing, reader, "window",
+                   "antialiasing");
+    fallBackUnless(std::isfinite(settings.brightness) && settings.brightness >= 0.0f, settings.brightness,
+                   defaults.brightness, reader, "window", "brightness");
+    fallBackUnless(std::isfinite(settings.fov) && settings.fov > 0.0f && settings.fov < 180.0f, settings.fov,
+                   defaults.fov, reader, "camera", "fov");
+    fallBackUnless(std::isfinite(settings.near) && settings.near > 0.0f && settings.near <= MaxNearPlane,
+                   settings.near, defaults.near, reader, "camera", "near");
+    fallBackUnless(std::isfinite(settings.far) && settings.far > settings.near, settings.far, defaults.far, reader,
+                   "camera", "far");
 }
 
 float farPlaneFor(const Settings& settings) { return settings.freeCamera ? settings.far : 45.0f; }

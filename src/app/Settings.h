@@ -3,6 +3,9 @@
 
 #include <string>
 
+// The farthest a near plane may be: well inside the game-mode far plane of 45.
+inline constexpr float MaxNearPlane = 10.0f;
+
 struct Settings {
     int width = 1280;
     int height = 768;
@@ -18,7 +21,9 @@ struct Settings {
 };
 
 // Fills settings from the INI file at path; a missing file prints one line and keeps the
-// defaults. Never fails.
+// defaults. A value out of its range (window size 1..16384, refresh rate 1..1000, antialiasing
+// 0..16, brightness >= 0, fov in (0, 180), near in (0, MaxNearPlane], far beyond near, all
+// finite) gets its default with one line naming the key. Never fails.
 void loadSettings(Settings& settings, const std::string& path);
 
 // The camera's far plane: the settings' only in free-camera mode.

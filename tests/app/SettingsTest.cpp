@@ -70,6 +70,42 @@ const SettingsCase Cases[] = {
          EXPECT_FLOAT_EQ(s.far, 100.0f);
          EXPECT_FALSE(s.freeCamera);
      }},
+    {"OutOfRangeSizesFallBack", "[window]\nwidth = 99999999\nheight = -640\nrefresh_rate = 0\nantialiasing = 64\n",
+     [](const Settings& s) {
+         EXPECT_EQ(s.width, 1280);
+         EXPECT_EQ(s.height, 768);
+         EXPECT_EQ(s.refreshRate, 60);
+         EXPECT_EQ(s.antialiasing, 4);
+     }},
+    {"SizesAtTheEdgesAreKept", "[window]\nwidth = 1\nheight = 16384\nantialiasing = 0\n",
+     [](const Settings& s) {
+         EXPECT_EQ(s.width, 1);
+         EXPECT_EQ(s.height, 16384);
+         EXPECT_EQ(s.antialiasing, 0);
+     }},
+    {"UnusableCameraValuesFallBack", "[camera]\nfov = 1e30\nnear = -5\nfar = inf\n",
+     [](const Settings& s) {
+         EXPECT_FLOAT_EQ(s.fov, 60.0f);
+         EXPECT_FLOAT_EQ(s.near, 0.1f);
+         EXPECT_FLOAT_EQ(s.far, 100.0f);
+     }},
+    {"NanFovAndZeroNearFallBack", "[camera]\nfov = nan\nnear = 0\n",
+     [](const Settings& s) {
+         EXPECT_FLOAT_EQ(s.fov, 60.0f);
+         EXPECT_FLOAT_EQ(s.near, 0.1f);
+     }},
+    {"FarNotBeyondNearFallsBack", "[camera]\nnear = 5\nfar = 2\n",
+     [](const Settings& s) {
+         EXPECT_FLOAT_EQ(s.near, 5.0f);
+         EXPECT_FLOAT_EQ(s.far, 100.0f);
+     }},
+    {"NearBeyondTheGameFarPlaneFallsBack", "[camera]\nnear = 50\nfov = 179.5\n",
+     [](const Settings& s) {
+         EXPECT_FLOAT_EQ(s.near, 0.1f);
+         EXPECT_FLOAT_EQ(s.fov, 179.5f);
+     }},
+    {"GarbageLinesSkippedGoodOnesRead", "\x01\xff\xfe garbage\n[window]\nwidth = 640\n\x7f\x80\n",
+     [](const Settings& s) { EXPECT_EQ(s.width, 640); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, SettingsFile, testing::ValuesIn(Cases),
@@ -84,6 +120,21 @@ TEST(Settings, MissingFileIsReportedAndDefaultsKept)
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(out, "ERROR: Failed to load 'no/such/settings.ini'. Using default values instead.\n");
     EXPECT_EQ(s.width, 1280);
+}
+
+TEST(Settings, EachIgnoredValueAndUnreadableFileIsNamedOnce)
+{
+    const fs::path path = fs::temp_directory_path() / ("murk-settings-lines-" + std::to_string(::getpid()) + ".ini");
+    std::ofstream(path) << "[window]\nwidth = -640\nno separator here\n[camera]\nnear = -5\nfov = 1e30\n";
+    Settings s;
+    testing::internal::CaptureStdout();
+    loadSettings(s, path.string());
+    const std::string out = testing::internal::GetCapturedStdout();
+    fs::remove(path);
+    EXPECT_EQ(out, "Ignoring unreadable lines in '" + path.string() + "' (the first is line 3)\n"
+                   "Ignoring settings value width = -640; using 1280\n"
+                   "Ignoring settings value fov = 1e30; using 60\n"
+                   "Ignoring settings value near = -5; using 0.1\n");
 }
 
 TEST(Settings, FarPlaneOnlyCountsInFreeCameraMode)
