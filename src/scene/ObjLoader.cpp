@@ -89,6 +89,9 @@ ObjData parseObj(const std::string& directory, const std::string& fileName) {
         }
     }
 
+    // An empty, cut-short or non-OBJ file parses to nothing; drawing nothing would hide that.
+    if (data.indices.empty()) fail("has no triangles");
+
     data.materials.reserve(materials.size());
     data.maps.reserve(materials.size());
     for (const auto& m : materials) {

@@ -53,7 +53,7 @@ TEST(LoaderFixtures, TableCoversEveryObjFile) {
     std::set<std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(fixtureDir()))
         if (entry.path().extension() == ".obj") files.insert(entry.path().filename().string());
-    files.erase("badindex.obj");
+    for (const char* failing : {"badindex.obj", "empty.obj", "nofaces.obj"}) files.erase(failing);
     std::set<std::string> listed;
     for (const LoaderCase& c : loaderCases) listed.insert(c.file);
     EXPECT_EQ(files, listed);
@@ -123,6 +123,17 @@ TEST(LoaderFailures, OutOfRangeIndexAndMissingFileThrowWithThePath) {
     } catch (const std::runtime_error& e) {
         EXPECT_THAT(e.what(), HasSubstr(fixtureDir() + "nothere.obj"));
         EXPECT_THAT(e.what(), HasSubstr("Cannot open file")) << "the parser's own text";
+    }
+}
+
+TEST(LoaderFailures, FileWithoutTrianglesThrowsWithThePath) {
+    for (const char* file : {"empty.obj", "nofaces.obj"}) {
+        try {
+            parseObj(fixtureDir(), file);
+            ADD_FAILURE() << file << " has nothing to draw and must not load";
+        } catch (const ModelLoadError& e) {
+            EXPECT_EQ(std::string(e.what()), fixtureDir() + file + ": has no triangles");
+        }
     }
 }
 
