@@ -86,6 +86,12 @@ gl::TextureName uploadTexture(const DecodedImage& image, bool srgb) {
                  GL_UNSIGNED_BYTE, image.pixels.data());
     glPixelStorei(GL_UNPACK_ALIGNMENT, oldAlignment);
     glGenerateMipmap(GL_TEXTURE_2D);
+    // Grey (and grey + alpha) images sample as grey in every channel rather than as red, so a
+    // grey colour map looks as it does in an image viewer; maps read from .r are unaffected.
+    if (image.channels <= 2) {
+        const GLint swizzle[4] = {GL_RED, GL_RED, GL_RED, image.channels == 2 ? GL_GREEN : GL_ONE};
+        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);

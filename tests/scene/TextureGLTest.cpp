@@ -54,6 +54,13 @@ TEST_P(TextureFormats, UploadsEveryRowIntact) {
     EXPECT_EQ(width, c.width);
     EXPECT_EQ(minFilter, GL_LINEAR_MIPMAP_LINEAR);
     EXPECT_EQ(wrap, GL_REPEAT);
+    GLint swizzle[4] = {};
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+    const GLint alpha = c.channels == 2 ? GL_GREEN : c.channels == 1 ? GL_ONE : GL_ALPHA;
+    if (c.channels <= 2)
+        EXPECT_THAT(swizzle, ::testing::ElementsAre(GL_RED, GL_RED, GL_RED, alpha)) << "grey samples as grey";
+    else
+        EXPECT_THAT(swizzle, ::testing::ElementsAre(GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA));
 
     // Read level 0 back tightly packed: a skewed row shows up as different bytes.
     const TextureFormat format = textureFormatFor(c.channels, c.srgb);
