@@ -33,9 +33,12 @@ void Game::ensureClock()
 void Game::init(bool freeCamera)
 {
     ensureClock();
-    soundEngine = audio::SoundEngine::create();
+    // Shaders first: a broken one ends the process on the spot, before an audio device and
+    // its mixer thread exist to be left open.
     if (renderingEnabled)
         loadShaders(freeCamera);
+    soundEngine = audio::SoundEngine::create();
+    preloadSounds(soundEngine.get());
     defaultMaterial = physics::Material{0.5f, 0.5f, 0.5f};
     treeGeometry = physics::Geometry::box(vec3(0.5f, 5.0f, 0.5f));
     userControllerHitReport.game = this;

@@ -30,6 +30,15 @@ std::shared_ptr<audio::Sound> playBackgroundMusic(audio::SoundEngine* engine)
     return play(engine, sound::BackgroundMusic, true, true);
 }
 
+void preloadSounds(audio::SoundEngine* engine)
+{
+    if (!engine)
+        return;
+    for (const char* file : {sound::BackgroundMusic, sound::WinMusic, sound::StoneRolling, sound::GhostHit1,
+                             sound::GhostHit2, sound::GhostHit3, sound::CollectItem})
+        engine->preload(file);
+}
+
 void stopAndDrop(std::shared_ptr<audio::Sound>& sound)
 {
     if (!sound)

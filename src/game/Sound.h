@@ -20,6 +20,10 @@ inline constexpr const char* GhostHit3 = "assets/audio/GhostHit_3.mp3";
 inline constexpr const char* CollectItem = "assets/audio/CollectItem.mp3";
 } // namespace sound
 
+// Reads every cue's file at start-up: a missing or broken one is named then, not the first
+// time the player would have heard it, and no first play stalls a frame on decoding.
+void preloadSounds(audio::SoundEngine* engine);
+
 // The stone rumble playing now (or finished, or null); at most one plays at a time.
 extern std::shared_ptr<audio::Sound> stoneSound;
 

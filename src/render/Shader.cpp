@@ -14,7 +14,8 @@ namespace {
 
 const char* const ShaderDirectory = "assets/shader/";
 
-// A shader that cannot be built leaves the game nothing to draw with, so it ends the process.
+// A shader that cannot be built leaves the game nothing to draw with, so it ends the process;
+// its first line carries the same "ERROR: " mark as every other fatal start-up message.
 [[noreturn]] void fail(std::initializer_list<std::string_view> lines)
 {
     for (std::string_view line : lines)
@@ -91,7 +92,7 @@ void Shader::linkProgram()
     glDeleteProgram(program);
     glDeleteShader(vertex);
     glDeleteShader(fragment);
-    fail({"Failed to link shader program:", log});
+    fail({"ERROR: Failed to link shader program:", log});
 }
 
 GLuint Shader::compileStage(const std::string& source, GLenum type) const
@@ -103,7 +104,7 @@ GLuint Shader::compileStage(const std::string& source, GLenum type) const
         const std::string path = ShaderDirectory + source;
         std::ifstream file(path);
         if (!file)
-            fail({"Couldn't open shader file: " + path});
+            fail({"ERROR: Couldn't open shader file: " + path});
         std::ostringstream contents;
         contents << file.rdbuf();
         text = contents.str();
@@ -111,7 +112,7 @@ GLuint Shader::compileStage(const std::string& source, GLenum type) const
 
     const GLuint shader = glCreateShader(type);
     if (shader == 0)
-        fail({"Failed to create " + std::to_string(type)});
+        fail({"ERROR: Failed to create " + std::to_string(type)});
 
     const char* chars = text.c_str();
     glShaderSource(shader, 1, &chars, nullptr);
@@ -124,7 +125,7 @@ GLuint Shader::compileStage(const std::string& source, GLenum type) const
 
     const std::string log = shaderLog(shader, false);
     glDeleteShader(shader);
-    fail({"Failed to compile shader: " + source, log});
+    fail({"ERROR: Failed to compile shader: " + source, log});
 }
 
 GLint Shader::getUniformLocation(std::string_view name)
