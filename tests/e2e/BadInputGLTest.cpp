@@ -1,0 +1,243 @@
+// Damaged files and hostile environments, each given to the real binary once: the game must
+// say what is wrong in one line and either carry on (exit 0) or stop at once (exit 1), never
+// crash, never hang waiting for a key nobody can press.
+#include "support/GameDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+namespace {
+
+using namespace testsupport;
+namespace fs = std::filesystem;
+
+using Env = std::map<std::string, std::string>;
+using Damage = std::function<void(GameDir&, Env&)>;
+
+struct BadInputCase {
+    std::string name;
+    Damage damage;
+    int exitCode;
+    std::string expected; // a line the output must contain
+    std::string absent;   // text the output must not contain (empty: nothing checked)
+    friend void PrintTo(const BadInputCase& c, std::ostream* os) { *os << c.name; }
+};
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Bytes no loader should make sense of; fixed, so a failure replays.
+std::string garbage()
+{
+    std::string bytes(4096, '\0');
+    std::uint32_t x = 2463534242u;
+    for (char& c : bytes) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        c = static_cast<char>(x & 0xFF);
+    }
+    return bytes;
+}
+
+std::uint32_t crc32(const std::string& bytes)
+{
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char b : bytes) {
+        crc ^= b;
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void putBigEndian(std::string& out, std::uint32_t v)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out += static_cast<char>((v >> shift) & 0xFF);
+}
+
+std::string pngChunk(const std::string& type, const std::string& data)
+{
+    std::string chunk;
+    putBigEndian(chunk, static_cast<std::uint32_t>(data.size()));
+    chunk += type + data;
+    putBigEndian(chunk, crc32(type + data));
+    return chunk;
+}
+
+// A valid PNG of width x height in the given colour type and bit depth, rows of zero bytes
+// stored uncompressed; huge sizes get the header only (what a decoder sees first).
+std::string craftPng(std::uint32_t width, std::uint32_t height, int colourType, int bitDepth, bool headerOnly = false)
+{
+    std::string header;
+    putBigEndian(header, width);
+    putBigEndian(header, height);
+    header += {static_cast<char>(bitDepth), static_cast<char>(colourType), 0, 0, 0};
+    std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header);
+    if (!headerOnly) {
+        const int channels = colourType == 4 ? 2 : colourType == 6 ? 4 : colourType == 2 ? 3 : 1;
+        const std::size_t rowBytes = 1 + width * channels * (bitDepth / 8);
+        const std::string raw(rowBytes * height, '\0');
+        // zlib stream: one stored block (raw is small), Adler-32 of the data at the end.
+        std::string z = "\x78\x01";
+        z += '\x01';
+        z += static_cast<char>(raw.size() & 0xFF);
+        z += static_cast<char>(raw.size() >> 8);
+        z += static_cast<char>(~raw.size() & 0xFF);
+        z += static_cast<char>((~raw.size() >> 8) & 0xFF);
+        z += raw;
+        std::uint32_t a = 1, b = 0;
+        for (unsigned char c : raw) {
+            a = (a + c) % 65521;
+            b = (b + a) % 65521;
+        }
+        putBigEndian(z, (b << 16) | a);
+        png += pngChunk("IDAT", z);
+    }
+    return png + pngChunk("IEND", "");
+}
+
+// Damage helpers: each copies the asset folder it touches first, so the real assets stay safe.
+Damage removeAsset(std::string folder, std::string file)
+{
+    return [=](GameDir& d, Env&) {
+        d.copyAssetFolder(folder);
+        fs::remove(d.file("assets/" + folder + "/" + file));
+    };
+}
+
+Damage replaceAsset(std::string folder, std::string file, std::string content)
+{
+    return [=](GameDir& d, Env&) {
+        d.copyAssetFolder(folder);
+        d.writeFile("assets/" + folder + "/" + file, content);
+    };
+}
+
+Damage truncateAsset(std::string folder, std::string file)
+{
+    return [=](GameDir& d, Env&) {
+        d.copyAssetFolder(folder);
+        const std::string content = readFile(d.file("assets/" + folder + "/" + file));
+        d.writeFile("assets/" + folder + "/" + file, content.substr(0, content.size() / 2));
+    };
+}
+
+Damage settings(std::string ini)
+{
+    return [=](GameDir& d, Env&) { d.writeFile("assets/settings.ini", ini); };
+}
+
+Damage environment(std::string key, std::string value)
+{
+    return [=](GameDir&, Env& env) { env[key] = value; };
+}
+
+const std::string SmallWindow = "[window]\nwidth = 160\nheight = 100\n";
+
+std::vector<BadInputCase> cases()
+{
+    std::vector<BadInputCase> c = {
+        {"SettingsMissing", [](GameDir& d, Env&) { fs::remove(d.file("assets/settings.ini")); }, 0,
+         "ERROR: Failed to load 'assets/settings.ini'. Using default values instead.", ""},
+        {"SettingsEmpty", settings(""), 0, "", "Ignoring"},
+        {"SettingsBinaryGarbage", settings(garbage()), 0, "Ignoring unreadable lines in 'assets/settings.ini'", ""},
+        {"SettingsHugeWidth", settings("[window]\nwidth = 99999999\nheight = 100\n"), 0,
+         "Ignoring settings value width = 99999999; using 1280", ""},
+        {"SettingsNegativeWidth", settings("[window]\nwidth = -640\nheight = 100\n"), 0,
+         "Ignoring settings value width = -640; using 1280", ""},
+        {"SettingsHugeFov", settings(SmallWindow + "[camera]\nfov = 1e30\n"), 0,
+         "Ignoring settings value fov = 1e30; using 60", ""},
+        {"SettingsNegativeNear", settings(SmallWindow + "[camera]\nnear = -5\n"), 0,
+         "Ignoring settings value near = -5; using 0.1", ""},
+        {"SettingsNanFar", settings(SmallWindow + "[window]\nfreeCamera = true\n[camera]\nfar = nan\n"), 0,
+         "Ignoring settings value far = nan; using 100", ""},
+
+        {"MtlNamesMissingTexture", replaceAsset("models", "tree.mtl", "newmtl Bark\nmap_Kd no_such_bark.png\n"), 0,
+         "Texture failed to load at path: no_such_bark.png", ""},
+        {"MtlNamesNonImage", replaceAsset("models", "tree.mtl", "newmtl Bark\nmap_Kd ../models/tree.obj\n"), 0,
+         "Texture failed to load at path: ../models/tree.obj", ""},
+
+        {"TextureMissing", removeAsset("textures", "backpack_diffuse.png"), 0,
+         "Texture failed to load at path: backpack_diffuse.png", ""},
+        {"TextureTruncated", truncateAsset("textures", "grail_albedo.png"), 0,
+         "Texture failed to load at path: grail_albedo.png", ""},
+        {"TextureZeroSized", replaceAsset("textures", "rock_normal.png", ""), 0,
+         "Texture failed to load at path: rock_normal.png", ""},
+        {"TextureGarbage", replaceAsset("textures", "ghost_specular.png", garbage()), 0,
+         "Texture failed to load at path: ghost_specular.png", ""},
+        {"TextureHugeDimensions", replaceAsset("textures", "tree_albedo.png", craftPng(100000, 100000, 6, 8, true)),
+         0, "Texture failed to load at path: tree_albedo.png", ""},
+        // Valid images in formats the shipped set does not use load like any other.
+        {"TextureTwoChannels", replaceAsset("textures", "ground_albedo.png", craftPng(8, 8, 4, 8)), 0, "",
+         "Texture failed"},
+        {"TextureSixteenBit", replaceAsset("textures", "ground_albedo.png", craftPng(8, 8, 6, 16)), 0, "",
+         "Texture failed"},
+
+        {"ShaderMissing", removeAsset("shader", "pbr_fog.frag"), 1,
+         "ERROR: Couldn't open shader file: assets/shader/pbr_fog.frag", "device not closed"},
+        {"ShaderDoesNotCompile", replaceAsset("shader", "texture.vert", "#version 430 core\nvoid main() { oops }\n"), 1,
+         "ERROR: Failed to compile shader: texture.vert", ""},
+
+        {"SoundMissing", removeAsset("audio", "CollectItem.mp3"), 0,
+         "Sound failed to load at path: assets/audio/CollectItem.mp3", ""},
+        {"SoundGarbage", replaceAsset("audio", "Background.mp3", garbage()), 0,
+         "Sound failed to load at path: assets/audio/Background.mp3", ""},
+        {"NoAudioDevice", environment("ALSOFT_DRIVERS", "nosuchdriver"), 0,
+         "Sound is off: no audio device could be opened", ""},
+        {"NoOpenGl43", environment("MESA_GL_VERSION_OVERRIDE", "3.3"), 1, "ERROR: Failed to create window", ""},
+    };
+    for (const char* model : {"backpack", "ghost", "groundplane", "holyGrail", "smallStone", "smallStone2", "tree"}) {
+        const std::string file = std::string(model) + ".obj";
+        const std::string path = "assets/models/" + file;
+        c.push_back({std::string("ModelMissing_") + model, removeAsset("models", file), 1, "ERROR: " + path, ""});
+        c.push_back({std::string("ModelEmpty_") + model, replaceAsset("models", file, ""), 1,
+                     "ERROR: " + path + ": has no triangles", ""});
+        c.push_back({std::string("ModelTruncated_") + model, truncateAsset("models", file), 1,
+                     "ERROR: " + path + ": has no triangles", ""});
+        c.push_back({std::string("ModelGarbage_") + model, replaceAsset("models", file, garbage()), 1,
+                     "ERROR: " + path, ""});
+    }
+    return c;
+}
+
+class BadInput : public testing::TestWithParam<BadInputCase> {
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "needs an X display (scripts/test starts Xvfb)";
+    }
+};
+
+TEST_P(BadInput, SaysWhatIsWrongAndNeitherCrashesNorHangs)
+{
+    const BadInputCase& c = GetParam();
+    GameDir dir(smallWindowSettings(160, 100));
+    Env env;
+    c.damage(dir, env);
+    const auto r = runGame(dir, {"--frames", "5", "--fixed-dt", "0.016"}, env, 120.0);
+    ASSERT_FALSE(r.timedOut) << r.output;
+    EXPECT_EQ(r.signal, 0) << r.output;
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.output;
+    EXPECT_NE(r.output.find(c.expected), std::string::npos) << r.output;
+    if (!c.absent.empty())
+        EXPECT_EQ(r.output.find(c.absent), std::string::npos) << r.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadInput, testing::ValuesIn(cases()),
+                         [](const auto& info) { return info.param.name; });
+
+} // namespace
