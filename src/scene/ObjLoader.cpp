@@ -1,9 +1,11 @@
 #include "scene/ObjLoader.h"
 
+#include "core/Log.h"
 #include "scene/Model.h"
 
 #include <tiny_obj_loader.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <functional>
@@ -61,6 +63,15 @@ ObjData parseObj(const std::string& directory, const std::string& fileName) {
     std::string err;
     if (!tinyobj::LoadObj(&attrib, &shapes, &materials, &warn, &err, path.c_str(), directory.c_str(), true, true)) {
         throw ModelLoadError(path + ": " + warn + err);
+    }
+
+    // The parser's warnings (a missing MTL library, say) leave a model that still loads, but
+    // drawn untextured; say why once, naming the file.
+    std::size_t start = 0;
+    while (start < warn.size()) {
+        const std::size_t end = std::min(warn.find('\n', start), warn.size());
+        if (end > start) core::printLine(path + ": " + warn.substr(start, end - start));
+        start = end + 1;
     }
 
     auto fail = [&path](const std::string& what) { throw ModelLoadError(path + ": " + what); };

@@ -165,6 +165,8 @@ std::vector<BadInputCase> cases()
         {"SettingsNanFar", settings(SmallWindow + "[window]\nfreeCamera = true\n[camera]\nfar = nan\n"), 0,
          "Ignoring settings value far = nan; using 100", ""},
 
+        {"MtlMissing", removeAsset("models", "backpack.mtl"), 0,
+         "assets/models/backpack.obj: Material file [ backpack.mtl ] not found", ""},
         {"MtlNamesMissingTexture", replaceAsset("models", "tree.mtl", "newmtl Bark\nmap_Kd no_such_bark.png\n"), 0,
          "Texture failed to load at path: no_such_bark.png", ""},
         {"MtlNamesNonImage", replaceAsset("models", "tree.mtl", "newmtl Bark\nmap_Kd ../models/tree.obj\n"), 0,
@@ -180,6 +182,8 @@ std::vector<BadInputCase> cases()
          "Texture failed to load at path: ghost_specular.png", ""},
         {"TextureHugeDimensions", replaceAsset("textures", "tree_albedo.png", craftPng(100000, 100000, 6, 8, true)),
          0, "Texture failed to load at path: tree_albedo.png", ""},
+        {"TextureZeroDimensions", replaceAsset("textures", "tree_normal.png", craftPng(0, 0, 6, 8, true)), 0,
+         "Texture failed to load at path: tree_normal.png", ""},
         // Valid images in formats the shipped set does not use load like any other.
         {"TextureTwoChannels", replaceAsset("textures", "ground_albedo.png", craftPng(8, 8, 4, 8)), 0, "",
          "Texture failed"},
