@@ -2,23 +2,14 @@
 
 namespace audio::detail {
 
-AlBuffer AlBuffer::generate()
+ALuint AlBufferTraits::generate()
 {
-    AlBuffer buffer;
     alGetError();
     ALuint id = 0;
     alGenBuffers(1, &id);
-    if (alGetError() == AL_NO_ERROR)
-        buffer.id_ = id;
-    return buffer;
+    return alGetError() == AL_NO_ERROR ? id : 0;
 }
 
-void AlBuffer::reset()
-{
-    if (id_ == 0)
-        return;
-    alDeleteBuffers(1, &id_);
-    id_ = 0;
-}
+void AlBufferTraits::destroy(ALuint id) { alDeleteBuffers(1, &id); }
 
 } // namespace audio::detail
