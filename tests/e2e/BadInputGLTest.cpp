@@ -237,8 +237,9 @@ TEST_P(BadInput, SaysWhatIsWrongAndNeitherCrashesNorHangs)
     EXPECT_EQ(r.signal, 0) << r.output;
     EXPECT_EQ(r.exitCode, c.exitCode) << r.output;
     EXPECT_NE(r.output.find(c.expected), std::string::npos) << r.output;
-    if (!c.absent.empty())
+    if (!c.absent.empty()) {
         EXPECT_EQ(r.output.find(c.absent), std::string::npos) << r.output;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadInput, testing::ValuesIn(cases()),
