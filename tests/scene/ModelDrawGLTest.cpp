@@ -137,7 +137,9 @@ TEST_P(DrawPaths, UploadTheUniformsOfTheirPath) {
     for (const auto& [sampler, unit] : c.samplers) EXPECT_EQ(intUniform(sampler.c_str()), unit) << sampler;
     EXPECT_EQ(vec3Uniform("diffuseColor"), c.diffuseColor);
     EXPECT_EQ(floatUniform("specularAlpha"), c.specularAlpha);
-    if (!c.pbr) EXPECT_EQ(vec3Uniform("materialCoefficients"), vec3(0.5f, 0.5f, 0.4f));
+    if (!c.pbr) {
+        EXPECT_EQ(vec3Uniform("materialCoefficients"), vec3(0.5f, 0.5f, 0.4f));
+    }
     EXPECT_EQ(mat4Uniform("modelMatrix"), model.modelMatrix);
 
     GLint active = 0, vao = -1, texture = -1;
