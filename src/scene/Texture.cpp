@@ -9,7 +9,11 @@
 #define STBI_ONLY_JPEG
 #include <stb_image.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -23,13 +27,62 @@ std::map<std::string, std::shared_ptr<const DecodedImage>>& imageCache() {
     return cache;
 }
 
+// This stb_image trusts the code counts of a JPEG Huffman table: when they add up past the 256
+// a table holds, it writes beyond the table. No valid JPEG has such a table, so the file is
+// refused before stb sees it. Markers are found the way stb finds them: up to the first scan
+// by walking the segments (skipping any junk between them, as stb does); after it, every
+// FF C4 pair counts, since entropy-coded data never holds one and a stray pair in some later
+// segment can at worst refuse a broken file.
+bool jpegHuffmanTablesFit(const std::vector<unsigned char>& bytes) {
+    const std::size_t size = bytes.size();
+    auto at = [&](std::size_t i) -> std::size_t { return i < size ? bytes[i] : 0; }; // stb reads zeros past the end
+    auto tablesFit = [&](std::size_t pos) {
+        long length = static_cast<long>(at(pos) << 8 | at(pos + 1)) - 2;
+        pos += 2;
+        while (length > 0 && pos < size) {
+            std::size_t codes = 0;
+            for (std::size_t i = 1; i <= 16; ++i) codes += at(pos + i);
+            if (codes > 256) return false;
+            pos += 17 + codes;
+            length -= static_cast<long>(17 + codes);
+        }
+        return true;
+    };
+
+    std::size_t pos = 2; // past the start-of-image marker
+    while (pos < size) {
+        if (bytes[pos] != 0xFF) {
+            ++pos;
+            continue;
+        }
+        while (pos < size && bytes[pos] == 0xFF) ++pos;
+        if (pos >= size) break;
+        const unsigned marker = bytes[pos++];
+        if (marker == 0xDA) break; // the first scan
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD9)) continue; // no length
+        if (marker == 0xC4 && !tablesFit(pos)) return false;
+        pos += std::max<std::size_t>(at(pos) << 8 | at(pos + 1), 2);
+    }
+    for (; pos + 1 < size; ++pos)
+        if (bytes[pos] == 0xFF && bytes[pos + 1] == 0xC4 && !tablesFit(pos + 2)) return false;
+    return true;
+}
+
+bool isJpeg(const std::vector<unsigned char>& bytes) { return bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8; }
+
 std::shared_ptr<const DecodedImage> decodeImage(const std::string& path) {
     ++decodeCount;
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return nullptr;
+    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) return nullptr;
+    if (isJpeg(bytes) && !jpegHuffmanTablesFit(bytes)) return nullptr;
+    const int length = static_cast<int>(bytes.size());
     int width = 0, height = 0, channels = 0;
     // Check the size from the header before letting the decoder allocate anything.
-    if (!stbi_info(path.c_str(), &width, &height, &channels)) return nullptr;
+    if (!stbi_info_from_memory(bytes.data(), length, &width, &height, &channels)) return nullptr;
     if (width <= 0 || height <= 0 || static_cast<long long>(width) * height > MaxImagePixels) return nullptr;
-    unsigned char* pixels = stbi_load(path.c_str(), &width, &height, &channels, 0);
+    unsigned char* pixels = stbi_load_from_memory(bytes.data(), length, &width, &height, &channels, 0);
     if (pixels == nullptr) return nullptr;
     auto image = std::make_shared<DecodedImage>();
     image->width = width;

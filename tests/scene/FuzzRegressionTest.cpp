@@ -1,0 +1,109 @@
+// Inputs the fuzzers (fuzz/) found to break a loader, each kept as the smallest case showing
+// the fault, through the same entry point the game uses.
+#include "scene/Texture.h"
+
+#include <stb_image_write.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<unsigned char>;
+
+Bytes smallJpeg() {
+    std::vector<unsigned char> pixels(16 * 16 * 3);
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<unsigned char>(i * 7);
+    Bytes jpeg;
+    auto append = [](void* context, void* data, int size) {
+        auto* out = static_cast<Bytes*>(context);
+        out->insert(out->end(), static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size);
+    };
+    stbi_write_jpg_to_func(append, &jpeg, 16, 16, 3, pixels.data(), 90);
+    return jpeg;
+}
+
+// A Huffman table segment for AC slot 3, which the image never uses, holding `codes` codes
+// of the longest lengths, so only their number can be wrong.
+Bytes huffmanSegment(int codes) {
+    std::uint8_t counts[16] = {};
+    for (int length = 15; length >= 0 && codes > 0; --length) {
+        counts[length] = static_cast<std::uint8_t>(std::min(codes, 255));
+        codes -= counts[length];
+    }
+    int total = 0;
+    for (auto c : counts) total += c;
+    const int length = 2 + 1 + 16 + total;
+    Bytes segment{0xFF, 0xC4, static_cast<unsigned char>(length >> 8), static_cast<unsigned char>(length & 0xFF), 0x13};
+    segment.insert(segment.end(), counts, counts + 16);
+    for (int i = 0; i < total; ++i) segment.push_back(static_cast<unsigned char>(i));
+    return segment;
+}
+
+enum class Where { AfterStart, AfterJunkBehindFirstSegment, BeforeEnd };
+
+struct JpegTableCase {
+    const char* name;
+    Where where;
+    int codes;
+    bool decodes;
+};
+
+// stb_image wrote past a Huffman table with more than 256 codes (found by fuzz_image).
+const JpegTableCase jpegTableCases[] = {
+    {"FullTableAtStart", Where::AfterStart, 256, true},
+    {"OverfullTableAtStart", Where::AfterStart, 257, false},
+    {"OverfullTableAfterJunk", Where::AfterJunkBehindFirstSegment, 257, false},
+    {"OverfullTableAfterScan", Where::BeforeEnd, 257, false},
+    {"EveryLengthFull", Where::AfterStart, 16 * 255, false},
+    {"FullTableAfterScan", Where::BeforeEnd, 256, true},
+};
+
+class JpegHuffmanTables : public testing::TestWithParam<JpegTableCase> {
+protected:
+    fs::path path = fs::temp_directory_path() / ("murk-fuzzcase-" + std::to_string(::getpid()) + ".jpg");
+    void TearDown() override {
+        fs::remove(path);
+        clearImageCache();
+    }
+};
+
+TEST_P(JpegHuffmanTables, OverfullTablesAreRefusedOthersDecode) {
+    const JpegTableCase& c = GetParam();
+    Bytes jpeg = smallJpeg();
+    ASSERT_GT(jpeg.size(), 6u);
+    Bytes insert = huffmanSegment(c.codes);
+    std::size_t at = 2;
+    if (c.where == Where::AfterJunkBehindFirstSegment) {
+        at = 4 + (jpeg[4] << 8 | jpeg[5]);
+        insert.insert(insert.begin(), {0x00, 0x42, 0x00});
+    } else if (c.where == Where::BeforeEnd) {
+        at = jpeg.size() - 2;
+    }
+    jpeg.insert(jpeg.begin() + static_cast<std::ptrdiff_t>(at), insert.begin(), insert.end());
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(jpeg.data()),
+                                                 static_cast<std::streamsize>(jpeg.size()));
+
+    const auto image = decodeImageCached(path.string());
+    if (!c.decodes) {
+        EXPECT_EQ(image, nullptr);
+        return;
+    }
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->width, 16);
+    EXPECT_EQ(image->height, 16);
+    EXPECT_EQ(image->channels, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(FuzzFindings, JpegHuffmanTables, testing::ValuesIn(jpegTableCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
