@@ -89,6 +89,8 @@ std::string benchmarkJson(const BenchmarkReport& report)
     out += ",\"width\":" + std::to_string(report.width);
     out += ",\"height\":" + std::to_string(report.height);
     out += ",\"startupSeconds\":" + number(report.startupSeconds, 4);
+    out += ",\"windowSeconds\":" + number(report.windowSeconds, 4);
+    out += ",\"firstFrameSeconds\":" + number(report.firstFrameSeconds, 4);
     if (report.levelBuildSeconds)
         out += ",\"levelBuildSeconds\":" + number(*report.levelBuildSeconds, 4);
     if (report.ghosts)

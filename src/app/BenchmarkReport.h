@@ -37,6 +37,8 @@ struct BenchmarkReport {
     int width = 0;
     int height = 0;
     double startupSeconds = 0.0;                // process start to the first frame swapped
+    double windowSeconds = 0.0;                 // process start to a GL context ready
+    double firstFrameSeconds = 0.0;             // the first frame alone (shaders compile on first use)
     std::optional<double> levelBuildSeconds;    // Game::init, level runs only
     std::optional<int> ghosts;                  // ghosts in the world while measuring
     long warmupFrames = 0;

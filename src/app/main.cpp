@@ -177,6 +177,7 @@ int main(int argc, char** argv)
     report.mode = bare ? "bare" : "level";
     report.width = framebufferWidth;
     report.height = framebufferHeight;
+    report.windowSeconds = (wallNowMs() - processStartMs) / 1000.0;
 
     std::unique_ptr<physics::World> world;
     game->camera = &camera;
@@ -289,8 +290,10 @@ int main(int argc, char** argv)
 
         glfwSwapBuffers(window);
         phases.mark(FramePhase::Swap);
-        if (frame == 1)
+        if (frame == 1) {
             report.startupSeconds = (wallNowMs() - processStartMs) / 1000.0;
+            report.firstFrameSeconds = phases.finishFrame().wallMs / 1000.0;
+        }
         if (benchmarking) {
             const FrameTiming timing = phases.finishFrame();
             if (!warming)

@@ -68,6 +68,8 @@ TEST(BenchmarkJson, LevelReportHasEveryKeyWithTheSummaries)
     r.width = 1280;
     r.height = 768;
     r.startupSeconds = 1.25;
+    r.windowSeconds = 0.25;
+    r.firstFrameSeconds = 0.75;
     r.levelBuildSeconds = 0.5;
     r.ghosts = 17;
     r.warmupFrames = 18;
@@ -81,7 +83,7 @@ TEST(BenchmarkJson, LevelReportHasEveryKeyWithTheSummaries)
     ASSERT_TRUE(flat) << line;
     EXPECT_EQ(flat->strings.at("benchmark"), "level");
     const std::pair<const char*, double> expected[] = {
-        {"frames", 3},           {"width", 1280},         {"height", 768},          {"startupSeconds", 1.25},
+        {"frames", 3},           {"width", 1280},         {"height", 768},          {"startupSeconds", 1.25}, {"windowSeconds", 0.25}, {"firstFrameSeconds", 0.75},
         {"levelBuildSeconds", 0.5}, {"ghosts", 17},       {"warmupFrames", 18},     {"frameMs.min", 10},
         {"frameMs.median", 20},  {"frameMs.p95", 29},     {"frameMs.p99", 29.8},    {"frameMs.max", 30},
         // Medians per phase: cpu base 2 ms times the phase's position; wall twice that.

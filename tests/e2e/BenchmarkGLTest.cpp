@@ -56,7 +56,10 @@ TEST_P(BenchmarkRun, PrintsOneCompleteReport)
     EXPECT_EQ(flat->numbers.at("frames"), 30);
     EXPECT_EQ(flat->numbers.at("width"), 160);
     EXPECT_EQ(flat->numbers.at("height"), 96);
-    EXPECT_GT(flat->numbers.at("startupSeconds"), 0.0);
+    for (const char* seconds : {"startupSeconds", "windowSeconds", "firstFrameSeconds"})
+        EXPECT_GT(flat->numbers.at(seconds), 0.0) << seconds;
+    EXPECT_LT(flat->numbers.at("windowSeconds") + flat->numbers.at("firstFrameSeconds"),
+              flat->numbers.at("startupSeconds"));
     for (const char* stat : {"min", "median", "p95", "p99", "max"})
         EXPECT_GT(flat->numbers.at(std::string("frameMs.") + stat), 0.0) << stat;
     EXPECT_LE(flat->numbers.at("frameMs.min"), flat->numbers.at("frameMs.median"));
