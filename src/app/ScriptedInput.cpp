@@ -80,6 +80,11 @@ void ScriptedInput::feed(GLFWwindow* window, long frame)
             keyCallback(window, e.key, 0, GLFW_RELEASE, 0);
             break;
         case ScriptedEvent::Kind::Mouse:
+            // Moves are relative to wherever the real cursor was, so the window system's own
+            // first cursor event and the script's do not add up to a jump.
+            if (!cursorKnown_ && window)
+                glfwGetCursorPos(window, &cursorX_, &cursorY_);
+            cursorKnown_ = true;
             cursorX_ += e.dx;
             cursorY_ += e.dy;
             cursorPosCallback(window, cursorX_, cursorY_);

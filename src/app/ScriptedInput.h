@@ -43,4 +43,5 @@ private:
     std::size_t next_ = 0;
     double cursorX_ = 0.0;
     double cursorY_ = 0.0;
+    bool cursorKnown_ = false;
 };

@@ -107,6 +107,8 @@ TEST_F(Rendering, FogAndWireframeChangeThePicture)
     EXPECT_LT(plain.meanDifference(again), 0.5) << "the same run draws the same picture";
     EXPECT_GT(plain.meanDifference(fogToggled), 1.0);
     EXPECT_GT(plain.meanDifference(wireframe), 1.0);
+    // Lines of the scene, not one flat colour: the post-processing quad is never a wireframe.
+    EXPECT_GT(wireframe.shareDifferentFrom(115, 115, 115, 6), 0.5) << "the window's clear grey shows through";
 }
 
 } // namespace
