@@ -6,6 +6,8 @@
 #include "render/ParticleSystem.h"
 #include "scene/GameObject.h"
 
+#include <malloc.h>
+
 // The old game's timers are stopped and waited for before anything is torn down: their stop
 // messages come before the new game's first lines, none of them can touch the new game, and
 // the old level can be freed because nothing points into it any more.
@@ -33,6 +35,9 @@ void Game::reset()
     particleSystems.clear();
     treeBoxes.clear();
     level = Level();
+    // Hand the old level's pages back before the new one is built, so a long session of
+    // games keeps a steady footprint instead of a high-water mark.
+    malloc_trim(0);
 
     ++generation;
     stopToken = core::StopToken();

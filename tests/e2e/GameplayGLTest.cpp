@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <algorithm>
 
 namespace {
 
@@ -117,20 +119,23 @@ TEST_F(Gameplay, MemoryStaysFlatOverTwentyGames)
     // 400 game seconds a frame: each game is won within a few frames.
     const auto r = play({"--frames", "700", "--fixed-dt", "0.05", "--time-scale", "200"});
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    const auto frames = trace();
-    double rssAfterSecondGame = 0.0;
-    double rssLast = 0.0;
-    int lastGame = 0;
-    for (const auto& f : frames) {
-        const int game = static_cast<int>(f.number("game").value_or(0));
-        if (game == 2 && rssAfterSecondGame == 0.0)
-            rssAfterSecondGame = f.number("rssKb").value_or(0);
-        rssLast = f.number("rssKb").value_or(0);
-        lastGame = game;
-    }
-    ASSERT_GE(lastGame, 20) << "twenty games were played";
-    ASSERT_GT(rssAfterSecondGame, 0.0);
-    EXPECT_LT(rssLast - rssAfterSecondGame, 10.0 * 1024) << "resident memory grew by more than 10 MB";
+    // Resident memory at the end of each game. One sample swings by several MB from game to
+    // game (allocator and driver pools), so growth is judged on medians of a few games.
+    std::map<int, double> rssAtEnd;
+    for (const auto& f : trace())
+        rssAtEnd[static_cast<int>(f.number("game").value_or(0))] = f.number("rssKb").value_or(0);
+    ASSERT_GE(rssAtEnd.rbegin()->first, 21) << "twenty games were played after the second";
+    auto median = [&](int first, int last) {
+        std::vector<double> v;
+        for (int g = first; g <= last; ++g)
+            v.push_back(rssAtEnd.at(g));
+        std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+        return v[v.size() / 2];
+    };
+    const int lastGame = rssAtEnd.rbegin()->first - 1; // the last one may be cut short
+    const double early = median(2, 4);
+    const double late = median(lastGame - 4, lastGame);
+    EXPECT_LT(late - early, 10.0 * 1024) << "resident memory grew by more than 10 MB";
 }
 
 } // namespace
