@@ -49,7 +49,7 @@ bool jpegHuffmanTablesFit(const std::vector<unsigned char>& bytes) {
         return true;
     };
 
-    std::size_t pos = 2; // past the start-of-image marker
+    std::size_t pos = 0;
     while (pos < size) {
         if (bytes[pos] != 0xFF) {
             ++pos;
@@ -68,7 +68,12 @@ bool jpegHuffmanTablesFit(const std::vector<unsigned char>& bytes) {
     return true;
 }
 
-bool isJpeg(const std::vector<unsigned char>& bytes) { return bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8; }
+// stb tries PNG by its signature, then JPEG, whose start marker may follow any number of fill
+// bytes: whatever is not a PNG counts as a JPEG.
+bool isPng(const std::vector<unsigned char>& bytes) {
+    static constexpr unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    return bytes.size() >= 8 && std::equal(signature, signature + 8, bytes.begin());
+}
 
 std::shared_ptr<const DecodedImage> decodeImage(const std::string& path) {
     ++decodeCount;
@@ -76,7 +81,7 @@ std::shared_ptr<const DecodedImage> decodeImage(const std::string& path) {
     if (!file) return nullptr;
     const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) return nullptr;
-    if (isJpeg(bytes) && !jpegHuffmanTablesFit(bytes)) return nullptr;
+    if (!isPng(bytes) && !jpegHuffmanTablesFit(bytes)) return nullptr;
     const int length = static_cast<int>(bytes.size());
     int width = 0, height = 0, channels = 0;
     // Check the size from the header before letting the decoder allocate anything.

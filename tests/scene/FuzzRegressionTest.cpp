@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -48,7 +49,7 @@ Bytes huffmanSegment(int codes) {
     return segment;
 }
 
-enum class Where { AfterStart, AfterJunkBehindFirstSegment, BeforeEnd };
+enum class Where { AfterStart, AfterStartBehindFillBytes, AfterJunkBehindFirstSegment, BeforeEnd };
 
 struct JpegTableCase {
     const char* name;
@@ -61,6 +62,8 @@ struct JpegTableCase {
 const JpegTableCase jpegTableCases[] = {
     {"FullTableAtStart", Where::AfterStart, 256, true},
     {"OverfullTableAtStart", Where::AfterStart, 257, false},
+    {"OverfullTableBehindFillBytes", Where::AfterStartBehindFillBytes, 257, false},
+    {"FullTableBehindFillBytes", Where::AfterStartBehindFillBytes, 256, true},
     {"OverfullTableAfterJunk", Where::AfterJunkBehindFirstSegment, 257, false},
     {"OverfullTableAfterScan", Where::BeforeEnd, 257, false},
     {"EveryLengthFull", Where::AfterStart, 16 * 255, false},
@@ -89,6 +92,7 @@ TEST_P(JpegHuffmanTables, OverfullTablesAreRefusedOthersDecode) {
         at = jpeg.size() - 2;
     }
     jpeg.insert(jpeg.begin() + static_cast<std::ptrdiff_t>(at), insert.begin(), insert.end());
+    if (c.where == Where::AfterStartBehindFillBytes) jpeg.insert(jpeg.begin(), {0xFF, 0xFF, 0xFF});
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(jpeg.data()),
                                                  static_cast<std::streamsize>(jpeg.size()));
 
