@@ -43,12 +43,14 @@ TEST_P(AddObjectTest, GivesEachKindItsPhysics)
     for (int i = 0; i < 60; ++i)
         world.step(1.0f / 60.0f);
     const vec3 at = actor->getGlobalPose().position;
-    if (c.falls)
+    if (c.falls) {
         EXPECT_LT(at.y, start.y - 1.0f);
-    else
+    } else {
         EXPECT_EQ(at, start);
-    if (c.dynamic)
+    }
+    if (c.dynamic) {
         EXPECT_NEAR(glm::length(actor->angularVelocity() - c.spin), 0.0f, 1e-4f);
+    }
     if (c.mass > 0.0f) {
         EXPECT_EQ(actor->mass(), c.mass);
         EXPECT_EQ(actor->linearDamping(), c.linearDamping);
