@@ -75,13 +75,32 @@ bool isPng(const std::vector<unsigned char>& bytes) {
     return bytes.size() >= 8 && std::equal(signature, signature + 8, bytes.begin());
 }
 
+// stb grows its buffer to a PNG chunk's declared length before reading the chunk, so a few
+// bytes claiming a gigabyte chunk cost gigabytes. A chunk (up to the end chunk, where stb
+// stops) longer than the rest of the file cannot load anyway.
+bool pngChunksFit(const std::vector<unsigned char>& bytes) {
+    auto be32 = [&](std::size_t i) {
+        return std::size_t{bytes[i]} << 24 | std::size_t{bytes[i + 1]} << 16 | std::size_t{bytes[i + 2]} << 8 | bytes[i + 3];
+    };
+    std::size_t pos = 8; // past the signature
+    while (pos + 8 <= bytes.size()) {
+        const std::size_t length = be32(pos);
+        if (length > bytes.size() - pos - 8) return false;
+        if (std::equal(bytes.begin() + static_cast<std::ptrdiff_t>(pos + 4),
+                       bytes.begin() + static_cast<std::ptrdiff_t>(pos + 8), "IEND"))
+            return true;
+        pos += 12 + length;
+    }
+    return true;
+}
+
 std::shared_ptr<const DecodedImage> decodeImage(const std::string& path) {
     ++decodeCount;
     std::ifstream file(path, std::ios::binary);
     if (!file) return nullptr;
     const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) return nullptr;
-    if (!isPng(bytes) && !jpegHuffmanTablesFit(bytes)) return nullptr;
+    if (isPng(bytes) ? !pngChunksFit(bytes) : !jpegHuffmanTablesFit(bytes)) return nullptr;
     const int length = static_cast<int>(bytes.size());
     int width = 0, height = 0, channels = 0;
     // Check the size from the header before letting the decoder allocate anything.

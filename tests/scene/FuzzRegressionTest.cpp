@@ -111,3 +111,38 @@ INSTANTIATE_TEST_SUITE_P(FuzzFindings, JpegHuffmanTables, testing::ValuesIn(jpeg
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+Bytes smallPng() {
+    unsigned char pixels[4 * 4 * 3] = {};
+    Bytes png;
+    auto append = [](void* context, void* data, int size) {
+        auto* out = static_cast<Bytes*>(context);
+        out->insert(out->end(), static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size);
+    };
+    stbi_write_png_to_func(append, &png, 4, 4, 3, pixels, 4 * 3);
+    return png;
+}
+
+// stb_image grew its buffer to a PNG chunk's declared length before reading it: a 300-byte
+// file asked for 2 GB (found by fuzz_image). A chunk longer than the file is refused up front;
+// one that fits, even of a kind the decoder skips, still loads.
+TEST(FuzzFindingsPngChunks, ChunkLongerThanTheFileIsRefused) {
+    const fs::path path = fs::temp_directory_path() / ("murk-fuzzcase-" + std::to_string(::getpid()) + ".png");
+    for (std::uint32_t declared : {0x00000004u, 0x56565656u}) {
+        const Bytes chunk{static_cast<unsigned char>(declared >> 24), static_cast<unsigned char>(declared >> 16),
+                          static_cast<unsigned char>(declared >> 8), static_cast<unsigned char>(declared), 't', 'E',
+                          'X', 't', 'a', '=', 'b', 'c', 0, 0, 0, 0};
+        Bytes png = smallPng();
+        ASSERT_GT(png.size(), 33u);
+        png.insert(png.begin() + 33, chunk.begin(), chunk.end()); // behind the signature and the header chunk
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
+                                                     static_cast<std::streamsize>(png.size()));
+        EXPECT_EQ(decodeImageCached(path.string()) != nullptr, declared == 4) << std::hex << declared;
+        clearImageCache();
+    }
+    fs::remove(path);
+}
+
+} // namespace
