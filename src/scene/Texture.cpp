@@ -27,13 +27,14 @@ std::map<std::string, std::shared_ptr<const DecodedImage>>& imageCache() {
     return cache;
 }
 
-// This stb_image trusts the code counts of a JPEG Huffman table: when they add up past the 256
-// a table holds, it writes beyond the table. No valid JPEG has such a table, so the file is
-// refused before stb sees it. Markers are found the way stb finds them: up to the first scan
-// by walking the segments (skipping any junk between them, as stb does); after it, every
-// FF C4 pair counts, since entropy-coded data never holds one and a stray pair in some later
-// segment can at worst refuse a broken file.
-bool jpegHuffmanTablesFit(const std::vector<unsigned char>& bytes) {
+// This stb_image trusts a JPEG's tables. When the code counts of a Huffman table add up past
+// the 256 it holds, it writes beyond the table; a quantisation table the frame uses but the
+// file never defines is read uninitialised. No valid JPEG has either, so the file is refused
+// before stb sees it. Markers are found the way stb finds them: up to the first scan by walking
+// the segments (skipping any junk between them, as stb does); after it, every FF C4 pair
+// counts, since entropy-coded data never holds one and a stray pair in some later segment can
+// at worst refuse a broken file.
+bool jpegTablesSafe(const std::vector<unsigned char>& bytes) {
     const std::size_t size = bytes.size();
     auto at = [&](std::size_t i) -> std::size_t { return i < size ? bytes[i] : 0; }; // stb reads zeros past the end
     auto tablesFit = [&](std::size_t pos) {
@@ -48,6 +49,23 @@ bool jpegHuffmanTablesFit(const std::vector<unsigned char>& bytes) {
         }
         return true;
     };
+    unsigned definedQuantTables = 0; // bit per table slot
+    unsigned usedQuantTables = 0;
+    auto defineQuantTables = [&](std::size_t pos) {
+        long length = static_cast<long>(at(pos) << 8 | at(pos + 1)) - 2;
+        pos += 2;
+        while (length > 0 && pos < size) {
+            const std::size_t precisionAndSlot = at(pos);
+            definedQuantTables |= 1u << (precisionAndSlot & 3);
+            const std::size_t tableSize = 1 + 64 * ((precisionAndSlot >> 4) ? 2 : 1);
+            pos += tableSize;
+            length -= static_cast<long>(tableSize);
+        }
+    };
+    auto useQuantTables = [&](std::size_t pos) { // a frame header: its components name their tables
+        const std::size_t components = at(pos + 7);
+        for (std::size_t i = 0; i < components; ++i) usedQuantTables |= 1u << (at(pos + 10 + 3 * i) & 3);
+    };
 
     std::size_t pos = 0;
     while (pos < size) {
@@ -58,9 +76,14 @@ bool jpegHuffmanTablesFit(const std::vector<unsigned char>& bytes) {
         while (pos < size && bytes[pos] == 0xFF) ++pos;
         if (pos >= size) break;
         const unsigned marker = bytes[pos++];
-        if (marker == 0xDA) break; // the first scan
+        if (marker == 0xDA) { // the first scan
+            if ((usedQuantTables & ~definedQuantTables) != 0) return false;
+            break;
+        }
         if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD9)) continue; // no length
         if (marker == 0xC4 && !tablesFit(pos)) return false;
+        if (marker == 0xDB) defineQuantTables(pos);
+        if (marker >= 0xC0 && marker <= 0xC2) useQuantTables(pos);
         pos += std::max<std::size_t>(at(pos) << 8 | at(pos + 1), 2);
     }
     for (; pos + 1 < size; ++pos)
@@ -100,7 +123,7 @@ std::shared_ptr<const DecodedImage> decodeImage(const std::string& path) {
     if (!file) return nullptr;
     const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) return nullptr;
-    if (isPng(bytes) ? !pngChunksFit(bytes) : !jpegHuffmanTablesFit(bytes)) return nullptr;
+    if (isPng(bytes) ? !pngChunksFit(bytes) : !jpegTablesSafe(bytes)) return nullptr;
     const int length = static_cast<int>(bytes.size());
     int width = 0, height = 0, channels = 0;
     // Check the size from the header before letting the decoder allocate anything.

@@ -70,7 +70,7 @@ const JpegTableCase jpegTableCases[] = {
     {"FullTableAfterScan", Where::BeforeEnd, 256, true},
 };
 
-class JpegHuffmanTables : public testing::TestWithParam<JpegTableCase> {
+class JpegTables : public testing::TestWithParam<JpegTableCase> {
 protected:
     fs::path path = fs::temp_directory_path() / ("murk-fuzzcase-" + std::to_string(::getpid()) + ".jpg");
     void TearDown() override {
@@ -79,7 +79,7 @@ protected:
     }
 };
 
-TEST_P(JpegHuffmanTables, OverfullTablesAreRefusedOthersDecode) {
+TEST_P(JpegTables, OverfullTablesAreRefusedOthersDecode) {
     const JpegTableCase& c = GetParam();
     Bytes jpeg = smallJpeg();
     ASSERT_GT(jpeg.size(), 6u);
@@ -107,7 +107,22 @@ TEST_P(JpegHuffmanTables, OverfullTablesAreRefusedOthersDecode) {
     EXPECT_EQ(image->channels, 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(FuzzFindings, JpegHuffmanTables, testing::ValuesIn(jpegTableCases),
+// stb_image read a quantisation table the frame names but the file never defines (found by
+// fuzz_image as an overflow in arithmetic on the uninitialised values).
+TEST_F(JpegTables, JpegWithoutItsQuantisationTablesIsRefused) {
+    Bytes jpeg = smallJpeg();
+    std::size_t pos = 2;
+    while (pos + 4 <= jpeg.size() && !(jpeg[pos] == 0xFF && jpeg[pos + 1] == 0xDB))
+        pos += 2 + (jpeg[pos + 2] << 8 | jpeg[pos + 3]);
+    ASSERT_LT(pos + 4, jpeg.size()) << "no quantisation tables in the written JPEG";
+    jpeg.erase(jpeg.begin() + static_cast<std::ptrdiff_t>(pos),
+               jpeg.begin() + static_cast<std::ptrdiff_t>(pos + 2 + (jpeg[pos + 2] << 8 | jpeg[pos + 3])));
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(jpeg.data()),
+                                                 static_cast<std::streamsize>(jpeg.size()));
+    EXPECT_EQ(decodeImageCached(path.string()), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(FuzzFindings, JpegTables, testing::ValuesIn(jpegTableCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
