@@ -28,35 +28,40 @@ std::map<std::string, std::shared_ptr<const DecodedImage>>& imageCache() {
 }
 
 // This stb_image trusts a JPEG's tables. When the code counts of a Huffman table add up past
-// the 256 it holds, it writes beyond the table; a quantisation table the frame uses but the
-// file never defines is read uninitialised. No valid JPEG has either, so the file is refused
-// before stb sees it. Markers are found the way stb finds them: up to the first scan by walking
-// the segments (skipping any junk between them, as stb does); after it, every FF C4 pair
-// counts, since entropy-coded data never holds one and a stray pair in some later segment can
-// at worst refuse a broken file.
+// the 256 it holds, it writes beyond the table; a Huffman or quantisation table that a scan or
+// the frame uses but the file never defined is read uninitialised (and a Huffman one indexes
+// far outside itself). No valid JPEG has either, so the file is refused before stb sees it.
+// Markers are found the way stb finds them: segments walked by their lengths, junk between them
+// skipped, and a scan's data running up to the next FF that is not stuffing or a restart marker.
 bool jpegTablesSafe(const std::vector<unsigned char>& bytes) {
     const std::size_t size = bytes.size();
     auto at = [&](std::size_t i) -> std::size_t { return i < size ? bytes[i] : 0; }; // stb reads zeros past the end
-    auto tablesFit = [&](std::size_t pos) {
-        long length = static_cast<long>(at(pos) << 8 | at(pos + 1)) - 2;
+    auto segmentLength = [&](std::size_t pos) { return at(pos) << 8 | at(pos + 1); };
+
+    unsigned definedHuffman = 0; // bits 0-3: DC slots, 4-7: AC slots
+    unsigned definedQuant = 0;
+    unsigned usedQuant = 0;
+    bool progressive = false;
+    auto defineHuffmanTables = [&](std::size_t pos) {
+        long length = static_cast<long>(segmentLength(pos)) - 2;
         pos += 2;
         while (length > 0 && pos < size) {
+            const std::size_t classAndSlot = at(pos);
             std::size_t codes = 0;
             for (std::size_t i = 1; i <= 16; ++i) codes += at(pos + i);
             if (codes > 256) return false;
+            if (classAndSlot >> 4 <= 1) definedHuffman |= 1u << ((classAndSlot >> 4) * 4 + (classAndSlot & 3));
             pos += 17 + codes;
             length -= static_cast<long>(17 + codes);
         }
         return true;
     };
-    unsigned definedQuantTables = 0; // bit per table slot
-    unsigned usedQuantTables = 0;
     auto defineQuantTables = [&](std::size_t pos) {
-        long length = static_cast<long>(at(pos) << 8 | at(pos + 1)) - 2;
+        long length = static_cast<long>(segmentLength(pos)) - 2;
         pos += 2;
         while (length > 0 && pos < size) {
             const std::size_t precisionAndSlot = at(pos);
-            definedQuantTables |= 1u << (precisionAndSlot & 3);
+            definedQuant |= 1u << (precisionAndSlot & 3);
             const std::size_t tableSize = 1 + 64 * ((precisionAndSlot >> 4) ? 2 : 1);
             pos += tableSize;
             length -= static_cast<long>(tableSize);
@@ -64,7 +69,34 @@ bool jpegTablesSafe(const std::vector<unsigned char>& bytes) {
     };
     auto useQuantTables = [&](std::size_t pos) { // a frame header: its components name their tables
         const std::size_t components = at(pos + 7);
-        for (std::size_t i = 0; i < components; ++i) usedQuantTables |= 1u << (at(pos + 10 + 3 * i) & 3);
+        for (std::size_t i = 0; i < components; ++i) usedQuant |= 1u << (at(pos + 10 + 3 * i) & 3);
+    };
+    // Which Huffman tables stb reads in this scan: DC and AC in a sequential frame; in a
+    // progressive one DC (first pass only) or AC, by the scan's spectral start.
+    auto scanTablesDefined = [&](std::size_t pos) {
+        const std::size_t components = at(pos + 2);
+        const std::size_t spectralStart = at(pos + 3 + 2 * components);
+        const bool refining = (at(pos + 5 + 2 * components) >> 4) != 0;
+        unsigned used = 0;
+        for (std::size_t i = 0; i < components; ++i) {
+            const std::size_t tables = at(pos + 4 + 2 * i);
+            const unsigned dc = 1u << (tables >> 4 & 3);
+            const unsigned ac = 1u << (4 + (tables & 3));
+            if (!progressive)
+                used |= dc | ac;
+            else if (spectralStart == 0)
+                used |= refining ? 0 : dc;
+            else
+                used |= ac;
+        }
+        return (used & ~definedHuffman) == 0 && (usedQuant & ~definedQuant) == 0;
+    };
+    auto endOfScanData = [&](std::size_t pos) {
+        for (; pos + 1 < size; ++pos) {
+            const unsigned next = bytes[pos + 1];
+            if (bytes[pos] == 0xFF && next != 0x00 && !(next >= 0xD0 && next <= 0xD7)) return pos;
+        }
+        return size;
     };
 
     std::size_t pos = 0;
@@ -76,18 +108,17 @@ bool jpegTablesSafe(const std::vector<unsigned char>& bytes) {
         while (pos < size && bytes[pos] == 0xFF) ++pos;
         if (pos >= size) break;
         const unsigned marker = bytes[pos++];
-        if (marker == 0xDA) { // the first scan
-            if ((usedQuantTables & ~definedQuantTables) != 0) return false;
-            break;
-        }
         if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD9)) continue; // no length
-        if (marker == 0xC4 && !tablesFit(pos)) return false;
+        if (marker == 0xC4 && !defineHuffmanTables(pos)) return false;
         if (marker == 0xDB) defineQuantTables(pos);
-        if (marker >= 0xC0 && marker <= 0xC2) useQuantTables(pos);
-        pos += std::max<std::size_t>(at(pos) << 8 | at(pos + 1), 2);
+        if (marker >= 0xC0 && marker <= 0xC2) {
+            useQuantTables(pos);
+            progressive = marker == 0xC2;
+        }
+        if (marker == 0xDA && !scanTablesDefined(pos)) return false;
+        pos += std::max<std::size_t>(segmentLength(pos), 2);
+        if (marker == 0xDA) pos = endOfScanData(pos);
     }
-    for (; pos + 1 < size; ++pos)
-        if (bytes[pos] == 0xFF && bytes[pos + 1] == 0xC4 && !tablesFit(pos + 2)) return false;
     return true;
 }
 

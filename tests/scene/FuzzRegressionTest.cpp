@@ -107,19 +107,37 @@ TEST_P(JpegTables, OverfullTablesAreRefusedOthersDecode) {
     EXPECT_EQ(image->channels, 3);
 }
 
-// stb_image read a quantisation table the frame names but the file never defines (found by
-// fuzz_image as an overflow in arithmetic on the uninitialised values).
-TEST_F(JpegTables, JpegWithoutItsQuantisationTablesIsRefused) {
-    Bytes jpeg = smallJpeg();
+// Where the segment with this marker starts, walking the segments after the start marker.
+std::size_t segmentAt(const Bytes& jpeg, unsigned char marker) {
     std::size_t pos = 2;
-    while (pos + 4 <= jpeg.size() && !(jpeg[pos] == 0xFF && jpeg[pos + 1] == 0xDB))
+    while (pos + 4 <= jpeg.size() && !(jpeg[pos] == 0xFF && jpeg[pos + 1] == marker))
         pos += 2 + (jpeg[pos + 2] << 8 | jpeg[pos + 3]);
-    ASSERT_LT(pos + 4, jpeg.size()) << "no quantisation tables in the written JPEG";
-    jpeg.erase(jpeg.begin() + static_cast<std::ptrdiff_t>(pos),
-               jpeg.begin() + static_cast<std::ptrdiff_t>(pos + 2 + (jpeg[pos + 2] << 8 | jpeg[pos + 3])));
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(jpeg.data()),
-                                                 static_cast<std::streamsize>(jpeg.size()));
-    EXPECT_EQ(decodeImageCached(path.string()), nullptr);
+    return pos;
+}
+
+// stb_image read tables the file never defined: a quantisation table the frame names, a
+// Huffman table a scan names (found by fuzz_image as an overflow in arithmetic on the
+// uninitialised values, and as a symbol read 16 MB past its table).
+TEST_F(JpegTables, TablesUsedButNeverDefinedAreRefused) {
+    Bytes withoutQuantTables = smallJpeg();
+    const std::size_t dqt = segmentAt(withoutQuantTables, 0xDB);
+    ASSERT_LT(dqt + 4, withoutQuantTables.size());
+    withoutQuantTables.erase(
+        withoutQuantTables.begin() + static_cast<std::ptrdiff_t>(dqt),
+        withoutQuantTables.begin()
+            + static_cast<std::ptrdiff_t>(dqt + 2 + (withoutQuantTables[dqt + 2] << 8 | withoutQuantTables[dqt + 3])));
+
+    Bytes undefinedHuffmanSlot = smallJpeg();
+    const std::size_t sos = segmentAt(undefinedHuffmanSlot, 0xDA);
+    ASSERT_LT(sos + 6, undefinedHuffmanSlot.size());
+    undefinedHuffmanSlot[sos + 6] = 0x33; // the first component's DC and AC tables: slot 3, never defined
+
+    for (const Bytes* jpeg : {&withoutQuantTables, &undefinedHuffmanSlot}) {
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(jpeg->data()),
+                                                     static_cast<std::streamsize>(jpeg->size()));
+        EXPECT_EQ(decodeImageCached(path.string()), nullptr) << (jpeg == &withoutQuantTables ? "DQT" : "DHT");
+        clearImageCache();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(FuzzFindings, JpegTables, testing::ValuesIn(jpegTableCases),
