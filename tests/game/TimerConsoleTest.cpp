@@ -157,6 +157,7 @@ TEST_F(GhostTeleportTimerTest, GrantsOneTeleportAfterItsIntervalAndEnds)
 TEST_F(GhostTeleportTimerTest, EndsAtOnceWhenArmedAfterTheGameIsOver)
 {
     initSmall();
+    game.timers.reapFinished(); // a thread that has already ended must not count as running
     const std::size_t running = game.timers.count();
     ghostTeleportArmed = true;
     game.gameOver = true;
