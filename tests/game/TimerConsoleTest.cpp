@@ -162,9 +162,10 @@ TEST_F(GhostTeleportTimerTest, EndsAtOnceWhenArmedAfterTheGameIsOver)
     ghostTeleportArmed = true;
     game.gameOver = true;
     game.startGhostTeleportTimer();
+    // The spawn timer may also see gameOver at its loop start and end: so "at most as many".
     ASSERT_TRUE(eventually([&] {
         game.timers.reapFinished();
-        return game.timers.count() == running;
+        return game.timers.count() <= running;
     }));
 }
 
