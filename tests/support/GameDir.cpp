@@ -63,15 +63,15 @@ namespace testsupport {
 ProcessResult runGame(const GameDir& dir, std::vector<std::string> args, const std::map<std::string, std::string>& extraEnv,
                       double timeoutSeconds)
 {
-    ProcessSpec spec;
-    spec.program = MURK_GAME_BINARY;
-    spec.args = std::move(args);
-    spec.workingDirectory = dir.path().string();
-    spec.env = softwareGlEnv();
+    ProcessSpec launch;
+    launch.program = MURK_GAME_BINARY;
+    launch.args = std::move(args);
+    launch.workingDirectory = dir.path().string();
+    launch.env = softwareGlEnv();
     for (const auto& [k, v] : extraEnv)
-        spec.env[k] = v;
-    spec.timeoutSeconds = timeoutSeconds;
-    return runProcess(spec);
+        launch.env[k] = v;
+    launch.timeoutSeconds = timeoutSeconds;
+    return runProcess(launch);
 }
 
 int countLines(const std::string& output, const std::string& text)

@@ -13,7 +13,7 @@ extern char** environ;
 
 namespace testsupport {
 
-ProcessResult runProcess(const ProcessSpec& spec)
+ProcessResult runProcess(const ProcessSpec& launch)
 {
     ProcessResult result;
     int pipeFds[2];
@@ -26,26 +26,26 @@ ProcessResult runProcess(const ProcessSpec& spec)
         dup2(pipeFds[1], STDERR_FILENO);
         close(pipeFds[0]);
         close(pipeFds[1]);
-        if (spec.stdinFromDevNull) {
+        if (launch.stdinFromDevNull) {
             const int devNull = open("/dev/null", O_RDONLY);
             dup2(devNull, STDIN_FILENO);
         }
-        if (!spec.workingDirectory.empty() && chdir(spec.workingDirectory.c_str()) != 0)
+        if (!launch.workingDirectory.empty() && chdir(launch.workingDirectory.c_str()) != 0)
             _exit(127);
-        for (const auto& name : spec.unsetEnv)
+        for (const auto& name : launch.unsetEnv)
             unsetenv(name.c_str());
-        for (const auto& [k, v] : spec.env)
+        for (const auto& [k, v] : launch.env)
             setenv(k.c_str(), v.c_str(), 1);
         std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(spec.program.c_str()));
-        for (const auto& a : spec.args)
+        argv.push_back(const_cast<char*>(launch.program.c_str()));
+        for (const auto& a : launch.args)
             argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
-        execve(spec.program.c_str(), argv.data(), environ);
+        execve(launch.program.c_str(), argv.data(), environ);
         _exit(127);
     }
     close(pipeFds[1]);
-    const auto deadline = start + std::chrono::duration<double>(spec.timeoutSeconds);
+    const auto deadline = start + std::chrono::duration<double>(launch.timeoutSeconds);
     char buf[4096];
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());

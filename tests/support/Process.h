@@ -26,6 +26,6 @@ struct ProcessSpec {
     bool stdinFromDevNull = true;
 };
 
-ProcessResult runProcess(const ProcessSpec& spec);
+ProcessResult runProcess(const ProcessSpec& launch);
 
 } // namespace testsupport
