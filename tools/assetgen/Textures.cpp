@@ -336,7 +336,7 @@ TextureSet paintBackpack()
             const float fine = fbm(uv.x * 64, uv.y * 64, 64, 2, 53);
             glm::vec4 c;
             float h;
-            float spec;
+            float shine;
             if (x < leatherEnd) {
                 // Worn brown leather: scuffed lighter on the raised parts, darker in stains.
                 const float scuff = smoothstep(0.15f, 0.55f, wear);
@@ -344,7 +344,7 @@ TextureSet paintBackpack()
                 c = glm::mix(rgb(0.30f, 0.17f, 0.09f), rgb(0.47f, 0.32f, 0.19f), scuff) * (1.0f - 0.35f * stain);
                 c *= 0.9f + 0.15f * fine;
                 h = 0.5f + 0.15f * grain + 0.1f * wear;
-                spec = 0.22f + 0.1f * (1.0f - scuff) - 0.1f * stain;
+                shine = 0.22f + 0.1f * (1.0f - scuff) - 0.1f * stain;
                 // Stitching inset from every panel edge.
                 const float ex = std::min(x, leatherEnd - 1 - x);
                 const float ey = std::min(y, kSize - 1 - y);
@@ -354,7 +354,7 @@ TextureSet paintBackpack()
                     if (std::fmod(along, 12.0f) < 7.0f) {
                         c = rgb(0.62f, 0.52f, 0.36f);
                         h = 0.75f;
-                        spec = 0.15f;
+                        shine = 0.15f;
                     } else {
                         h -= 0.12f;
                     }
@@ -366,7 +366,7 @@ TextureSet paintBackpack()
                 // Strap leather: darker, with a stitch line down each side.
                 c = rgb(0.19f, 0.11f, 0.06f) * (0.9f + 0.2f * fine + 0.15f * wear);
                 h = 0.5f + 0.1f * grain;
-                spec = 0.3f;
+                shine = 0.3f;
                 const int across = x - leatherEnd;
                 const int width = kSize - leatherEnd;
                 if ((across > 12 && across < 16) || (across > width - 16 && across < width - 12)) {
@@ -380,11 +380,11 @@ TextureSet paintBackpack()
                 const float scratch = smoothstep(0.92f, 1.0f, std::abs(std::sin(uv.x * 300.0f + uv.y * 40.0f + 6.0f * wear)));
                 c = glm::mix(rgb(0.55f, 0.43f, 0.20f), rgb(0.78f, 0.64f, 0.33f), 0.5f + 0.5f * wear + 0.3f * scratch);
                 h = 0.6f + 0.05f * wear;
-                spec = 0.85f;
+                shine = 0.85f;
             }
             set.color.at(x, y) = c;
             set.height.at(x, y) = h;
-            set.specular.at(x, y) = spec;
+            set.specular.at(x, y) = shine;
         }
     }
     occlusionFromHeight(set, 3, 2.0f);
@@ -405,7 +405,7 @@ TextureSet paintGhost()
             const float fade = smoothstep(0.0f, 0.7f, uv.y);
             glm::vec4 c = glm::mix(rgb(0.66f, 0.76f, 0.92f), rgb(0.90f, 0.94f, 1.0f), fade) * (0.94f + 0.08f * folds);
             float h = 0.5f + 0.25f * folds;
-            float spec = 0.45f;
+            float shine = 0.45f;
 
             // The face: two eyes and a round mouth, dark hollows with a cold glow in them. One
             // unit of u spans the head's 2.9 unit circumference and one unit of v the 2.8 unit height.
@@ -418,7 +418,7 @@ TextureSet paintGhost()
                     const glm::vec4 inner = glm::mix(rgb(0.10f, 0.16f, 0.30f), rgb(0.75f, 1.0f, 0.97f), glow);
                     c = glm::mix(c, inner, rim);
                     h -= 0.35f * rim * (1.0f - glow);
-                    spec = glm::mix(spec, 0.8f, rim);
+                    shine = glm::mix(shine, 0.8f, rim);
                 }
             };
             hollow(-0.19f, kGhostEyeV, 0.09f, 0.14f);
@@ -426,7 +426,7 @@ TextureSet paintGhost()
             hollow(0.0f, kGhostMouthV, 0.13f, 0.1f);
             set.color.at(x, y) = c;
             set.height.at(x, y) = h;
-            set.specular.at(x, y) = spec;
+            set.specular.at(x, y) = shine;
         }
     }
     occlusionFromHeight(set, 3, 1.5f);
