@@ -47,9 +47,14 @@ TEST_F(Gameplay, HoldingWWalksForwardOnTheGround)
     const auto before = frames[19].triple("player");
     const auto after = frames[85].triple("player");
     ASSERT_EQ(before.size(), 3u);
-    // Facing -z at the start: about 3 units per second for 60 frames of 0.033 s.
-    EXPECT_NEAR(after[2] - before[2], -5.94, 0.3);
-    EXPECT_NEAR(after[0], before[0], 0.05);
+    // The window system may turn the view a little when the window takes the pointer, so the
+    // walk is checked along the heading the trace reports: about 3 units per second for 60
+    // frames of 0.033 s, straight ahead.
+    const double yaw = frames[19].number("yaw").value() * M_PI / 180.0;
+    const double dx = after[0] - before[0];
+    const double dz = after[2] - before[2];
+    EXPECT_NEAR(dx * std::cos(yaw) + dz * std::sin(yaw), 5.94, 0.3);
+    EXPECT_NEAR(-dx * std::sin(yaw) + dz * std::cos(yaw), 0.0, 0.05) << "no sideways drift";
     EXPECT_NEAR(after[1], before[1], 0.05) << "stays on the ground";
 }
 
