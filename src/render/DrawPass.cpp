@@ -12,12 +12,34 @@
 #include "render/Shader.h"
 #include "scene/Culling.h"
 #include "scene/GameObject.h"
+#include "scene/InstanceOrder.h"
+#include "scene/Model.h"
 
 #include <numbers>
 #include <string>
+#include <vector>
+
+namespace {
+
+// Opaque objects in reverse order of the list: the ghosts and items (usually near the player)
+// first, then the forest, then the ground everything stands on. With the trees' instances
+// nearest first too, most hidden fragments fail the depth test before they are shaded.
+void drawNearFirst(const std::vector<GameObject*>& shown, const Camera& camera)
+{
+    const Frustum view = frustumFromViewProjection(camera.getViewProjectionMatrix());
+    for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+        GameObject* object = *it;
+        if (object->model != nullptr)
+            object->model->orderInstances(view, camera.getPosition());
+        object->draw();
+    }
+}
+
+} // namespace
 
 void Game::draw()
 {
+    std::vector<GameObject*> shown;
     // Headless games still cull and count, so the culling rules are testable without GL.
     if (cullingEnabled) {
         const float degreesToRadians = static_cast<float>(std::numbers::pi / 180.0);
@@ -25,24 +47,17 @@ void Game::draw()
                                                         camera->frustumFov * degreesToRadians,
                                                         static_cast<float>(camera->nearDistance),
                                                         static_cast<float>(camera->farDistance));
-        int total = 0;
-        int displayed = 0;
+        shown.reserve(objects.size());
         for (GameObject* object : objects) {
-            if (object->isOnFrustum(frustum)) {
-                if (renderingEnabled)
-                    object->draw();
-                ++displayed;
-            }
-            ++total;
+            if (object->isOnFrustum(frustum))
+                shown.push_back(object);
         }
-        core::printLine("Total object count: " + std::to_string(total) +
-                        "; Displayed object count: " + std::to_string(displayed));
-    } else if (renderingEnabled) {
-        for (GameObject* object : objects)
-            object->draw();
+        core::printLine("Total object count: " + std::to_string(objects.size()) +
+                        "; Displayed object count: " + std::to_string(shown.size()));
     }
     if (!renderingEnabled)
         return;
+    drawNearFirst(cullingEnabled ? shown : objects, *camera);
 
     for (ParticleSystem* particles : particleSystems)
         particles->draw();

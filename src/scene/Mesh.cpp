@@ -14,8 +14,8 @@ Mesh::Mesh(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices, std
            std::vector<mat3> instanceNormalMatrices)
     : vertices(std::move(vertices)), indices(std::move(indices)), materials(std::move(materials)),
       textures(std::move(textures)), instanceMatrices(std::move(instanceMatrices)),
-      instanceNormalMatrices(std::move(instanceNormalMatrices)), instanceCount(instanceCount), hasTextures(true),
-      pbr(pbr) {}
+      instanceNormalMatrices(std::move(instanceNormalMatrices)), instanceCount(instanceCount),
+      drawnInstances(instanceCount), hasTextures(true), pbr(pbr) {}
 
 namespace {
 
@@ -26,11 +26,21 @@ void floatAttribute(GLuint location, GLint components, GLsizei stride, std::size
 }
 
 template <typename T>
-gl::Buffer staticBuffer(GLenum target, const std::vector<T>& data) {
+gl::Buffer staticBuffer(GLenum target, const std::vector<T>& data, GLenum usage = GL_STATIC_DRAW) {
     gl::Buffer buffer = gl::makeBuffer();
     glBindBuffer(target, buffer.get());
-    glBufferData(target, static_cast<GLsizeiptr>(data.size() * sizeof(T)), data.data(), GL_STATIC_DRAW);
+    glBufferData(target, static_cast<GLsizeiptr>(data.size() * sizeof(T)), data.data(), usage);
     return buffer;
+}
+
+// Writes the chosen elements of all, in order, to the front of buffer.
+template <typename T>
+void uploadInOrder(const gl::Buffer& buffer, const std::vector<T>& all, const std::vector<std::uint32_t>& order) {
+    std::vector<T> chosen;
+    chosen.reserve(order.size());
+    for (const std::uint32_t index : order) chosen.push_back(all[index]);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer.get());
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(chosen.size() * sizeof(T)), chosen.data());
 }
 
 GLint maxTextureUnits() {
@@ -61,14 +71,29 @@ void Mesh::setupMesh() {
     floatAttribute(2, 2, stride, offsetof(Vertex, texCoords), false);
 
     if (instanceCount != 1) {
-        instanceVbo = staticBuffer(GL_ARRAY_BUFFER, instanceMatrices);
+        // Rewritten whenever the drawn instances change (setInstanceOrder).
+        instanceVbo = staticBuffer(GL_ARRAY_BUFFER, instanceMatrices, GL_DYNAMIC_DRAW);
         for (GLuint column = 0; column < 4; ++column)
             floatAttribute(3 + column, 4, sizeof(mat4), column * sizeof(vec4), true);
-        normalMatrixVbo = staticBuffer(GL_ARRAY_BUFFER, instanceNormalMatrices);
+        normalMatrixVbo = staticBuffer(GL_ARRAY_BUFFER, instanceNormalMatrices, GL_DYNAMIC_DRAW);
         for (GLuint column = 0; column < 3; ++column)
             floatAttribute(7 + column, 3, sizeof(mat3), column * sizeof(vec3), true);
     }
     glBindVertexArray(0);
+}
+
+void Mesh::setInstanceOrder(const std::vector<std::uint32_t>& order) {
+    if (instanceCount == 1) return;
+    setupMesh();
+    const std::size_t held = std::min(instanceMatrices.size(), instanceNormalMatrices.size());
+    std::vector<std::uint32_t> valid;
+    valid.reserve(order.size());
+    for (const std::uint32_t index : order)
+        if (index < held) valid.push_back(index);
+    uploadInOrder(instanceVbo, instanceMatrices, valid);
+    uploadInOrder(normalMatrixVbo, instanceNormalMatrices, valid);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    drawnInstances = static_cast<int>(valid.size());
 }
 
 int Mesh::textureAvailable() const {
@@ -112,7 +137,7 @@ void Mesh::draw(const Shader& shader) {
     glBindVertexArray(vao.get());
     const auto count = static_cast<GLsizei>(indices.size());
     if (instanceCount != 1)
-        glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr, instanceCount);
+        glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr, drawnInstances);
     else
         glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
     glBindTexture(GL_TEXTURE_2D, 0);

@@ -42,6 +42,8 @@ public:
     std::vector<mat4> instanceMatrices;
     std::vector<mat3> instanceNormalMatrices;
     int instanceCount = 1;
+    // How many instances draw() draws from the front of the instance buffers.
+    int drawnInstances = 1;
     bool hasTextures = true;
     bool pbr = false;
 
@@ -65,6 +67,9 @@ public:
     void setupMesh();
     // Expects shader's program to be current; uploads the material and draws.
     void draw(const Shader& shader);
+    // Instanced meshes: the following draws show only these instances (indices into
+    // instanceMatrices), in this order. Needs a current context.
+    void setInstanceOrder(const std::vector<std::uint32_t>& order);
 
     // The material the untextured and Phong paths read: the first, or a neutral one.
     const Material& firstMaterial() const { return materials.empty() ? NeutralMaterial : materials.front(); }

@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "render/Shader.h"
+#include "scene/InstanceOrder.h"
 #include "scene/ObjLoader.h"
 
 namespace {
@@ -46,4 +47,11 @@ void Model::draw() {
         shader->setMat3("normalMatrix", normalMatrix(modelMatrix));
     }
     mesh.draw(*shader);
+}
+
+void Model::orderInstances(const Frustum& view, const vec3& eye) {
+    if (mesh.instanceCount == 1) return;
+    if (!instanceBounds) instanceBounds.emplace(*this);
+    orderVisibleInstances(mesh.instanceMatrices, *instanceBounds, view, eye, instanceOrder);
+    mesh.setInstanceOrder(instanceOrder);
 }

@@ -4,9 +4,12 @@
 #pragma once
 
 #include "core/Math.h"
+#include "scene/Culling.h"
 #include "scene/Mesh.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -43,4 +46,11 @@ public:
     // Creates the GPU objects now; needs a current context.
     void upload() { mesh.setupMesh(); }
     void draw();
+    // Instanced models: the next draws show only the instances in view, nearest to eye first.
+    // Needs a current context; ordinary models ignore it.
+    void orderInstances(const Frustum& view, const vec3& eye);
+
+private:
+    std::optional<Sphere> instanceBounds;
+    std::vector<std::uint32_t> instanceOrder;
 };

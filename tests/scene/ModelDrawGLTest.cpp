@@ -3,6 +3,7 @@
 #include "SceneAssetsFixture.h"
 
 #include "render/Shader.h"
+#include "scene/InstanceOrder.h"
 #include "scene/Model.h"
 #include "support/GlContext.h"
 
@@ -170,6 +171,39 @@ TEST_F(ModelDraw, InstancedModelDrawsEveryInstanceInOneCallWithoutAModelMatrix) 
         EXPECT_EQ(divisor, 1) << "attribute " << attribute;
     }
     glBindVertexArray(0);
+}
+
+TEST_F(ModelDraw, OrderedInstancesDrawOnlyWhatIsInViewNearestFirst) {
+    // Along -z from the eye at the origin: 2 and 0 in view, 1 behind, 3 beyond the far plane.
+    const std::vector<mat4> matrices = {glm::translate(mat4(1.0f), vec3(0, 0, -20)),
+                                        glm::translate(mat4(1.0f), vec3(0, 0, 20)),
+                                        glm::translate(mat4(1.0f), vec3(0, 0, -5)),
+                                        glm::translate(mat4(1.0f), vec3(0, 0, -90))};
+    std::vector<mat3> normals;
+    for (std::size_t i = 0; i < matrices.size(); ++i) normals.push_back(mat3(float(i + 1)));
+    Model trees(scenetest::fixtureDir(), "twomaterials.obj", shader, false, 4, matrices, normals);
+    const mat4 viewProjection = glm::perspective(glm::radians(60.0f), 1.0f, 0.1f, 45.0f) *
+                                glm::lookAt(vec3(0), vec3(0, 0, -1), vec3(0, 1, 0));
+    trees.orderInstances(frustumFromViewProjection(viewProjection), vec3(0));
+    EXPECT_EQ(drawCounted(trees), 2u * 2u) << "two instances of two triangles";
+
+    std::vector<mat4> drawnMatrices(2);
+    glBindBuffer(GL_ARRAY_BUFFER, trees.mesh.instanceVbo.get());
+    glGetBufferSubData(GL_ARRAY_BUFFER, 0, 2 * sizeof(mat4), drawnMatrices.data());
+    std::vector<mat3> drawnNormals(2);
+    glBindBuffer(GL_ARRAY_BUFFER, trees.mesh.normalMatrixVbo.get());
+    glGetBufferSubData(GL_ARRAY_BUFFER, 0, 2 * sizeof(mat3), drawnNormals.data());
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    EXPECT_EQ(drawnMatrices[0], matrices[2]);
+    EXPECT_EQ(drawnMatrices[1], matrices[0]);
+    EXPECT_EQ(drawnNormals[0], normals[2]) << "normal matrices travel with their instances";
+    EXPECT_EQ(drawnNormals[1], normals[0]);
+
+    // Turned round, the one behind is the only one left.
+    const mat4 turned = glm::perspective(glm::radians(60.0f), 1.0f, 0.1f, 45.0f) *
+                        glm::lookAt(vec3(0), vec3(0, 0, 1), vec3(0, 1, 0));
+    trees.orderInstances(frustumFromViewProjection(turned), vec3(0));
+    EXPECT_EQ(drawCounted(trees), 2u);
 }
 
 TEST_F(ModelDraw, GpuObjectsGoWithTheirLastModel) {

@@ -1,0 +1,52 @@
+#include "scene/InstanceOrder.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+// The plane a*x + b*y + c*z + d >= 0 as the frustum's normal and distance.
+Plane planeFromRow(const vec4& row)
+{
+    Plane plane;
+    const float length = glm::length(vec3(row));
+    plane.normal = vec3(row) / length;
+    plane.distance = -row.w / length;
+    return plane;
+}
+
+} // namespace
+
+Frustum frustumFromViewProjection(const mat4& m)
+{
+    // Rows of the matrix (glm is column-major): a clip-space bound is row 4 +/- row k.
+    const mat4 t = glm::transpose(m);
+    Frustum frustum;
+    frustum.leftFace = planeFromRow(t[3] + t[0]);
+    frustum.rightFace = planeFromRow(t[3] - t[0]);
+    frustum.bottomFace = planeFromRow(t[3] + t[1]);
+    frustum.topFace = planeFromRow(t[3] - t[1]);
+    frustum.nearFace = planeFromRow(t[3] + t[2]);
+    frustum.farFace = planeFromRow(t[3] - t[2]);
+    return frustum;
+}
+
+void orderVisibleInstances(const std::vector<mat4>& instanceMatrices, const Sphere& meshBounds, const Frustum& view,
+                           const vec3& eye, std::vector<std::uint32_t>& order)
+{
+    std::vector<std::pair<float, std::uint32_t>> byDistance;
+    byDistance.reserve(instanceMatrices.size());
+    for (std::size_t i = 0; i < instanceMatrices.size(); ++i) {
+        const mat4& m = instanceMatrices[i];
+        const vec3 scale(glm::length(vec3(m[0])), glm::length(vec3(m[1])), glm::length(vec3(m[2])));
+        if (!meshBounds.isOnFrustum(view, m, scale))
+            continue;
+        const vec3 toInstance = vec3(m[3]) - eye;
+        byDistance.emplace_back(glm::dot(toInstance, toInstance), static_cast<std::uint32_t>(i));
+    }
+    // Ties keep their index order, so the same view always gives the same order.
+    std::sort(byDistance.begin(), byDistance.end());
+    order.clear();
+    for (const auto& entry : byDistance)
+        order.push_back(entry.second);
+}

@@ -1,0 +1,20 @@
+// Which instances of an instanced model to draw this frame, and in what order.
+#pragma once
+
+#include "core/Math.h"
+#include "scene/Culling.h"
+
+#include <cstdint>
+#include <vector>
+
+// The exact view volume of a view-projection matrix, every plane facing inwards. Unlike the
+// culling frustum (F8), which uses its own narrower angle, nothing inside it is ever on screen
+// beyond it, so what it leaves out is invisible.
+Frustum frustumFromViewProjection(const mat4& viewProjection);
+
+// Fills order with the indices of the instances whose bounding sphere (meshBounds placed and
+// grown by the instance matrix) reaches into view, nearest to eye first. Drawn in that order,
+// hidden fragments fail the depth test before they are shaded, which is most of what a software
+// rasteriser pays for in a forest.
+void orderVisibleInstances(const std::vector<mat4>& instanceMatrices, const Sphere& meshBounds, const Frustum& view,
+                           const vec3& eye, std::vector<std::uint32_t>& order);
