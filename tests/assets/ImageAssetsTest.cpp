@@ -20,7 +20,7 @@ struct Decoded {
     int at(int x, int y, int c) const { return pixels[static_cast<std::size_t>((y * width + x) * channels + c)]; }
 };
 
-Decoded decode(const std::string& relative)
+Decoded decodeImage(const std::string& relative)
 {
     Decoded d;
     const std::string path = std::string(MURK_SOURCE_DIR) + "/assets/" + relative;
@@ -59,7 +59,7 @@ CellInk inkInCell(const Decoded& atlas, int code)
 
 TEST(FontAtlas, IsASquareGridOfSixteenCellsWithWhiteGlyphsOnTransparency)
 {
-    const Decoded atlas = decode("fonts/holstein.png");
+    const Decoded atlas = decodeImage("fonts/holstein.png");
     ASSERT_FALSE(atlas.pixels.empty());
     EXPECT_EQ(atlas.channels, 4);
     EXPECT_EQ(atlas.width, atlas.height);
@@ -84,7 +84,7 @@ TEST(FontAtlas, IsASquareGridOfSixteenCellsWithWhiteGlyphsOnTransparency)
 // glyph must lie inside its own cell, centred across it.
 TEST(FontAtlas, EveryPrintableGlyphSitsCentredInsideItsCell)
 {
-    const Decoded atlas = decode("fonts/holstein.png");
+    const Decoded atlas = decodeImage("fonts/holstein.png");
     ASSERT_FALSE(atlas.pixels.empty());
     const int cell = atlas.width / 16;
     for (int code = 33; code <= 126; ++code) {
@@ -104,7 +104,7 @@ TEST(HudImages, HaveTransparentCornersAndAnOpaqueCentre)
 {
     for (const char* file : {"textures/hud/heart_sparkle.png", "textures/particle.png"}) {
         SCOPED_TRACE(file);
-        const Decoded image = decode(file);
+        const Decoded image = decodeImage(file);
         ASSERT_FALSE(image.pixels.empty());
         ASSERT_EQ(image.channels, 4);
         EXPECT_EQ(image.width, 64);
@@ -116,7 +116,7 @@ TEST(HudImages, HaveTransparentCornersAndAnOpaqueCentre)
         }
         EXPECT_GT(image.at(image.width / 2, image.height / 2, 3), 200);
     }
-    const Decoded heart = decode("textures/hud/heart_sparkle.png");
+    const Decoded heart = decodeImage("textures/hud/heart_sparkle.png");
     ASSERT_FALSE(heart.pixels.empty());
     const int cx = heart.width / 2;
     const int cy = heart.height * 6 / 10;
@@ -125,7 +125,7 @@ TEST(HudImages, HaveTransparentCornersAndAnOpaqueCentre)
 
 TEST(HudImages, ParticleFadesOutwards)
 {
-    const Decoded p = decode("textures/particle.png");
+    const Decoded p = decodeImage("textures/particle.png");
     ASSERT_FALSE(p.pixels.empty());
     const int c = p.width / 2;
     int previous = 256;
@@ -141,7 +141,7 @@ TEST(NormalMaps, DecodeToUnitNormalsFacingOutOfTheSurface)
     for (const char* file : {"ground_normal.png", "tree_normal.png", "rock_normal.png", "grail_normal.png",
                              "backpack_normal.png", "ghost_normal.png"}) {
         SCOPED_TRACE(file);
-        const Decoded map = decode(std::string("textures/") + file);
+        const Decoded map = decodeImage(std::string("textures/") + file);
         ASSERT_FALSE(map.pixels.empty());
         ASSERT_GE(map.channels, 3);
         double meanZ = 0.0;
@@ -185,7 +185,7 @@ TEST(RepeatingTextures, HaveNoSeamWhereTheyWrap)
     };
     for (const TileCase& t : cases) {
         SCOPED_TRACE(t.file);
-        const Decoded image = decode(std::string("textures/") + t.file);
+        const Decoded image = decodeImage(std::string("textures/") + t.file);
         ASSERT_FALSE(image.pixels.empty());
         const int last = t.x1 - 1;
         const int width = t.x1 - t.x0;

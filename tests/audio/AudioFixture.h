@@ -5,12 +5,22 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
 namespace audiotest {
 
 inline constexpr int recordingRate = 44100;
+
+// Both ways a file can be held: decoded whole into one buffer, or streamed by the feeder.
+struct PlayPath {
+    const char* name;
+    double streamLongerThanSeconds;
+};
+inline constexpr PlayPath playPaths[] = {{"decoded whole", 60.0}, {"streamed", 0.0}};
+
+inline void PrintTo(const PlayPath& path, std::ostream* out) { *out << path.name; }
 
 // Writes a mono 16-bit WAV holding the sum of sines at the given frequencies.
 void writeToneWav(const std::filesystem::path& path, const std::vector<double>& frequencies, double seconds,

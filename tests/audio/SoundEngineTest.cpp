@@ -16,6 +16,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using audiotest::PlayPath;
+using audiotest::playPaths;
 using audio::SoundEngine;
 using audio::SoundEngineOptions;
 
@@ -97,13 +99,6 @@ TEST(SoundEngineFiles, UnplayableFileGivesNoHandleAndOneLineNamingIt)
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "Sound failed to load at path: " + c.path.string() + "\n");
     }
 }
-
-// Both ways a file can be held: decoded whole into one buffer, or streamed by the feeder.
-struct PlayPath {
-    const char* name;
-    double streamLongerThanSeconds;
-};
-const PlayPath playPaths[] = {{"decoded whole", 60.0}, {"streamed", 0.0}};
 
 TEST(SoundEngineFiles, DecodesEachFileOnceAndReplaysItFromMemory)
 {

@@ -15,6 +15,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using audiotest::PlayPath;
+using audiotest::playPaths;
 using audio::SoundEngine;
 using Clock = std::chrono::steady_clock;
 
@@ -31,17 +33,6 @@ void playFor(SoundEngine& engine, double seconds)
         engine.update();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-}
-
-struct PlayPath {
-    const char* name;
-    double streamLongerThanSeconds;
-};
-const PlayPath playPaths[] = {{"decoded whole", 60.0}, {"streamed", 0.0}};
-
-void PrintTo(const PlayPath& path, std::ostream* out)
-{
-    *out << path.name;
 }
 
 class SoundRecording : public testing::TestWithParam<PlayPath> {

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr float Dt = 1.0f / 60.0f;
+constexpr float FrameSeconds = 1.0f / 60.0f;
 
 
 struct NoContacts : physics::ControllerHitReport {
@@ -30,10 +30,10 @@ protected:
     void land()
     {
         for (int i = 0; i < 240 && player->falling; ++i)
-            player->applyGravity(Dt);
+            player->applyGravity(FrameSeconds);
         ASSERT_FALSE(player->falling);
         for (int i = 0; i < 5; ++i)
-            player->applyGravity(Dt);
+            player->applyGravity(FrameSeconds);
     }
     double centreY() const { return player->controller->getPosition().y; }
 
@@ -47,7 +47,7 @@ TEST_F(PlayerTest, StartsFallingAndCannotJumpUntilLanded)
     EXPECT_EQ(vec3(player->controller->getPosition()), vec3(0.0f, 1.6f, 0.0f));
     EXPECT_TRUE(player->falling);
     testing::internal::CaptureStdout();
-    player->jump(Dt);
+    player->jump(FrameSeconds);
     EXPECT_FALSE(player->rising);
     land();
     EXPECT_NEAR(centreY(), 0.6, 0.02);
@@ -59,12 +59,12 @@ TEST_F(PlayerTest, AJumpRisesTwoAndAHalfThenComesBack)
     land();
     const double ground = centreY();
     testing::internal::CaptureStdout();
-    player->jump(Dt);
+    player->jump(FrameSeconds);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Jumping\n");
     ASSERT_TRUE(player->rising);
     double peak = ground;
     for (int i = 0; i < 300 && (player->rising || player->falling); ++i) {
-        player->applyGravity(Dt);
+        player->applyGravity(FrameSeconds);
         peak = std::max(peak, centreY());
     }
     EXPECT_FALSE(player->rising || player->falling);
@@ -79,10 +79,10 @@ TEST_F(PlayerTest, ACeilingCutsTheJumpShort)
     const double ground = centreY();
     world.createStatic(physics::Transform{quat(1, 0, 0, 0), vec3(0, float(ground) + 0.8f + 0.8f + 1.0f + 0.5f, 0)},
                        physics::Geometry::box(vec3(5, 0.5f, 5)), physics::Material{}, "tree");
-    player->jump(Dt);
+    player->jump(FrameSeconds);
     double peak = ground;
     for (int i = 0; i < 300 && player->rising; ++i) {
-        player->applyGravity(Dt);
+        player->applyGravity(FrameSeconds);
         peak = std::max(peak, centreY());
     }
     EXPECT_FALSE(player->rising);
@@ -95,7 +95,7 @@ TEST_F(PlayerTest, NoJumpWhileCrouched)
     player->toggleCrouch();
     ASSERT_TRUE(player->crouched);
     testing::internal::CaptureStdout();
-    player->jump(Dt);
+    player->jump(FrameSeconds);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_FALSE(player->rising);
 }
@@ -131,8 +131,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlayerCrouchTest,
 TEST_F(PlayerTest, ResetPutsTheGameAndThePlayerBackMidJump)
 {
     land();
-    player->jump(Dt);
-    player->applyGravity(Dt);
+    player->jump(FrameSeconds);
+    player->applyGravity(FrameSeconds);
     lives = 1;
     playerWon = true;
     ghostsSpawned = 5;

@@ -2,6 +2,7 @@
 // height 1.6, skin 0.001, step offset 0.01, slopes up to 30 degrees, minimum distance 0.001.
 #include "physics/CharacterController.h"
 #include "physics/World.h"
+#include "PhysicsTestHelpers.h"
 
 #include <gtest/gtest.h>
 #include <glm/gtc/constants.hpp>
@@ -14,14 +15,11 @@
 namespace physics {
 namespace {
 
-constexpr float Step = 1.0f / 60.0f;
 constexpr float MinDistance = 0.001f;
 constexpr float Skin = 0.001f;
 constexpr float Radius = 0.8f;
 constexpr float Height = 1.6f;
 constexpr float StandingY = Radius + 0.5f * Height; // centre height on ground whose top is y = 0
-
-Transform at(vec3 position) { return {quat(1, 0, 0, 0), position}; }
 
 // Keeps every hit, and pushes stones the way the game's contact handler does.
 class RecordingReport final : public ControllerHitReport {

@@ -1,5 +1,6 @@
 // The world and its actors against a real Bullet world, stepped like the game: 1/60 s a step.
 #include "physics/World.h"
+#include "PhysicsTestHelpers.h"
 
 #include <gtest/gtest.h>
 #include <glm/gtc/constants.hpp>
@@ -11,9 +12,6 @@
 namespace physics {
 namespace {
 
-constexpr float Step = 1.0f / 60.0f;
-
-Transform at(vec3 position) { return {quat(1, 0, 0, 0), position}; }
 
 void stepN(World& world, int steps)
 {

@@ -14,13 +14,6 @@
 
 namespace {
 
-GLint currentProgram()
-{
-    GLint program = -1;
-    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
-    return program;
-}
-
 class FrameworkGLTest : public testgl::GlTest {
 protected:
     void TearDown() override
@@ -34,7 +27,7 @@ TEST_F(FrameworkGLTest, StartUpMakesTheRedDebugProgramCurrentAndDrawsTheMeshWith
 {
     ASSERT_TRUE(initFramework());
     ASSERT_NE(defaultShader, nullptr);
-    EXPECT_EQ(currentProgram(), static_cast<GLint>(defaultShader->program));
+    EXPECT_EQ(testgl::currentProgram(), static_cast<GLint>(defaultShader->program));
     EXPECT_EQ(builtinMeshIndexCount, 1728);
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -85,7 +78,7 @@ TEST_F(FrameworkGLTest, ACurrentProgramIsLeftAloneAndNoDefaultIsMade)
     mine.use();
     ASSERT_TRUE(initFramework());
     EXPECT_EQ(defaultShader, nullptr);
-    EXPECT_EQ(currentProgram(), static_cast<GLint>(mine.program));
+    EXPECT_EQ(testgl::currentProgram(), static_cast<GLint>(mine.program));
     EXPECT_NE(builtinMeshVao, 0u);
 }
 
@@ -113,7 +106,7 @@ TEST_F(FrameworkGLTest, ShutdownDeletesTheMeshAndTheDefaultProgramAndMayRunTwice
     EXPECT_FALSE(glIsProgram(program));
     EXPECT_FALSE(glIsBuffer(vertexBuffer));
     EXPECT_FALSE(glIsVertexArray(vao));
-    EXPECT_EQ(currentProgram(), 0);
+    EXPECT_EQ(testgl::currentProgram(), 0);
     destroyFramework();
 }
 

@@ -31,13 +31,6 @@ float floatUniform(Shader& shader, const char* name)
     return value;
 }
 
-GLint currentProgram()
-{
-    GLint program = 0;
-    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
-    return program;
-}
-
 class ShaderSetGLTest : public testgl::GlTest {
 protected:
     void SetUp() override
@@ -90,7 +83,7 @@ TEST_F(ShaderSetGLTest, EachMemberGetsItsFilesInBothModes)
         EXPECT_EQ(intUniform(*game.compositeShader, "bloomTexture"), 1);
         EXPECT_EQ(intUniform(*game.blurShader, "screenTexture"), 0);
         EXPECT_NE(game.quadVao, 0u);
-        EXPECT_EQ(currentProgram(), static_cast<GLint>(game.textShader->program));
+        EXPECT_EQ(testgl::currentProgram(), static_cast<GLint>(game.textShader->program));
         glDeleteVertexArrays(1, &game.quadVao);
         game.quadVao = 0;
     }
@@ -113,7 +106,7 @@ TEST_F(ShaderSetGLTest, FogSwitchFlipsTheThreeFogProgramsAndNeverTheGhosts)
     for (Shader* shader : fogged)
         EXPECT_EQ(floatUniform(*shader, "fogActive"), 0.0f);
     EXPECT_EQ(glGetUniformLocation(game.textureBloomShader->program, "fogActive"), -1);
-    EXPECT_EQ(currentProgram(), static_cast<GLint>(game.instancingShader->program));
+    EXPECT_EQ(testgl::currentProgram(), static_cast<GLint>(game.instancingShader->program));
 }
 
 TEST_F(ShaderSetGLTest, PerFrameUniformsCarryTheCameraAndBothLights)
@@ -128,7 +121,7 @@ TEST_F(ShaderSetGLTest, PerFrameUniformsCarryTheCameraAndBothLights)
                            game.instancingShader.get()}) {
         SCOPED_TRACE(shader->fragmentSource + " / " + shader->vertexSource);
         setPerFrameUniforms(shader, camera, moon, lantern);
-        EXPECT_EQ(currentProgram(), static_cast<GLint>(shader->program));
+        EXPECT_EQ(testgl::currentProgram(), static_cast<GLint>(shader->program));
         mat4 viewProj(0.0f);
         glGetUniformfv(shader->program, shader->getUniformLocation("viewProjMatrix"), glm::value_ptr(viewProj));
         EXPECT_EQ(viewProj, camera.getViewProjectionMatrix());
@@ -156,7 +149,7 @@ TEST_F(ShaderSetGLTest, ShutdownDropsTheGamesReferencesButNotThoseModelsStillHol
         EXPECT_EQ(*member, nullptr);
     EXPECT_FALSE(glIsProgram(composite));
     EXPECT_TRUE(glIsProgram(heldByAModel->program));
-    EXPECT_EQ(currentProgram(), 0);
+    EXPECT_EQ(testgl::currentProgram(), 0);
 }
 
 } // namespace

@@ -93,6 +93,13 @@ const std::string& skipReason()
     return state().reason;
 }
 
+int currentProgram()
+{
+    GLint program = -1;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    return program;
+}
+
 std::vector<std::string> takeDebugMessages()
 {
     std::vector<std::string> taken;

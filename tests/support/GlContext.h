@@ -19,6 +19,9 @@ inline constexpr int WindowHeight = 64;
 GLFWwindow* context();
 const std::string& skipReason();
 
+// The program current in the shared context (0 for none).
+int currentProgram();
+
 // Debug messages of type error or warning the driver sent since the last call.
 std::vector<std::string> takeDebugMessages();
 
