@@ -6,14 +6,12 @@
 #include "app/BenchmarkGhosts.h"
 #include "app/Player.h"
 #include "core/GameClock.h"
-#include "core/Random.h"
 #include "game/Game.h"
-#include "game/GameGlobals.h"
-#include "game/Sound.h"
+#include "game/HeadlessStart.h"
 #include "physics/CharacterController.h"
 #include "physics/World.h"
 
-#include <cstdlib>
+#include <cmath>
 #include <filesystem>
 
 namespace benchgame {
@@ -23,25 +21,11 @@ inline constexpr float FrameSeconds = 1.0f / 60.0f;
 struct HeadlessGame {
     HeadlessGame()
     {
-        setenv("ALSOFT_DRIVERS", "null", 0);
         // Models and sounds are named relative to the project root.
         std::filesystem::current_path(std::filesystem::path(__FILE__).parent_path().parent_path());
-        clock.useFixedStep(FrameSeconds);
-        game.scene = &world;
-        game.clock = &clock;
-        game.renderingEnabled = false;
-        core::resetRand();
-        resetGameGlobals();
-        resetSoundTally();
-        stoneSound.reset();
-        pushVector = vec3(0.0f);
+        startHeadless(game, world, clock, FrameSeconds);
     }
-    ~HeadlessGame()
-    {
-        game.shutdownTimers();
-        if (game.player)
-            game.player->release();
-    }
+    ~HeadlessGame() { stopHeadless(game); }
     HeadlessGame(const HeadlessGame&) = delete;
     HeadlessGame& operator=(const HeadlessGame&) = delete;
 

@@ -4,6 +4,8 @@
 // the same size; this one runs the game's own level, contact handler and ghost chase.
 #include "HeadlessGame.h"
 
+#include "game/GameGlobals.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {

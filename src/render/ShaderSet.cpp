@@ -57,6 +57,20 @@ GLuint createFullScreenQuad()
     return vao;
 }
 
+void loadPostProcessShaders(Game& game, const ShaderSetFiles& files)
+{
+    game.compositeShader = std::make_shared<Shader>(files.composite.vertex, files.composite.fragment);
+    game.compositeShader->use();
+    game.compositeShader->setUniform("screenTexture", 0);
+    game.compositeShader->setUniform("bloomTexture", 1);
+
+    game.quadVao = createFullScreenQuad();
+
+    game.blurShader = std::make_shared<Shader>(files.blur.vertex, files.blur.fragment);
+    game.blurShader->use();
+    game.blurShader->setUniform("screenTexture", 0);
+}
+
 void Game::loadShaders(bool freeCamera)
 {
     if (!renderingEnabled)
@@ -71,16 +85,7 @@ void Game::loadShaders(bool freeCamera)
     textureBloomShader = build(files.textureBloom);
     instancingShader = build(files.instancing);
 
-    compositeShader = build(files.composite);
-    compositeShader->use();
-    compositeShader->setUniform("screenTexture", 0);
-    compositeShader->setUniform("bloomTexture", 1);
-
-    quadVao = createFullScreenQuad();
-
-    blurShader = build(files.blur);
-    blurShader->use();
-    blurShader->setUniform("screenTexture", 0);
+    loadPostProcessShaders(*this, files);
 
     textShader = build(files.text);
     textShader->use();

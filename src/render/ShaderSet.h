@@ -7,6 +7,7 @@
 #include <GL/glew.h>
 
 class Camera;
+class Game;
 class Shader;
 
 struct DirectionalLight {
@@ -44,3 +45,7 @@ void setPerFrameUniforms(Shader* shader, const Camera& camera, const Directional
 // Two triangles over clip space: attribute 0 position (vec2), 1 uv (vec2), stride 16 bytes.
 // Leaves the new vertex array bound; its buffer lives as long as the context.
 GLuint createFullScreenQuad();
+
+// The composite program (samplers on units 0 and 1), the full-screen quad and the blur program
+// (unit 0), in that order: what a frame needs after the scene pass.
+void loadPostProcessShaders(Game& game, const ShaderSetFiles& files);

@@ -85,7 +85,8 @@ fs::path toneMp3(double frequency, double seconds)
     if (fs::exists(mp3))
         return mp3;
     // Tests run in parallel processes: build under a private name, then rename into place.
-    const std::string unique = "." + std::to_string(getpid());
+    std::string unique = ".";
+    unique += std::to_string(getpid());
     const fs::path wav = directory / (name.str() + unique + ".wav");
     const fs::path partial = directory / (name.str() + unique + ".part");
     writeToneWav(wav, {frequency}, seconds);

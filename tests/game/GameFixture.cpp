@@ -1,6 +1,7 @@
 #include "GameFixture.h"
 
 #include "app/Player.h"
+#include "game/HeadlessStart.h"
 #include "core/Random.h"
 #include "game/GameGlobals.h"
 #include "game/Sound.h"
@@ -13,26 +14,12 @@
 
 GameTest::GameTest()
 {
-    setenv("ALSOFT_DRIVERS", "null", 0);
     if (chdir(MURK_SOURCE_DIR "/tests/game/fixtures") != 0)
         ADD_FAILURE() << "no fixture directory";
-    clock.useFixedStep(1.0 / 60.0);
-    game.scene = &world;
-    game.clock = &clock;
-    game.renderingEnabled = false;
-    core::resetRand();
-    resetGameGlobals();
-    resetSoundTally();
-    stoneSound.reset();
-    pushVector = vec3(0.0f);
+    startHeadless(game, world, clock, 1.0 / 60.0);
 }
 
-GameTest::~GameTest()
-{
-    game.shutdownTimers();
-    if (game.player)
-        game.player->release();
-}
+GameTest::~GameTest() { stopHeadless(game); }
 
 void GameTest::initSmall()
 {
