@@ -32,6 +32,18 @@ void GLAPIENTRY collect(GLenum, GLenum type, GLuint, GLenum, GLsizei, const GLch
 
 std::string lastGlfwError;
 
+// Runs at exit, before the leak check: the driver's rasteriser threads are joined here rather
+// than left running while LeakSanitizer stops and scans every thread.
+void destroy()
+{
+    State& s = state();
+    if (s.window == nullptr)
+        return;
+    glfwDestroyWindow(s.window);
+    s.window = nullptr;
+    glfwTerminate();
+}
+
 void rememberGlfwError(int, const char* description) { lastGlfwError = description; }
 
 State& create()
@@ -76,6 +88,7 @@ State& create()
     glDebugMessageCallback(collect, nullptr);
     glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
     glViewport(0, 0, WindowWidth, WindowHeight);
+    std::atexit(destroy);
     return s;
 }
 
