@@ -53,20 +53,38 @@ murk_build() {
   fi
 }
 
-# Starts Xvfb on a free display when there is none; sets DISPLAY and MURK_XVFB_PID.
-murk_start_xvfb() {
-  [ -n "${DISPLAY:-}" ] && return 0
+MURK_XVFB_PIDS=()
+
+# Starts Xvfb on a free display and sets MURK_NEW_DISPLAY to its name; all are stopped at exit.
+murk_new_xvfb() {
   local n=90
   while [ -e "/tmp/.X${n}-lock" ] || [ -e "/tmp/.X11-unix/X${n}" ]; do n=$((n + 1)); done
   Xvfb ":${n}" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-  MURK_XVFB_PID=$!
+  MURK_XVFB_PIDS+=($!)
+  trap 'kill "${MURK_XVFB_PIDS[@]}" 2>/dev/null' EXIT
   local i
   for i in $(seq 1 100); do
     [ -e "/tmp/.X11-unix/X${n}" ] && break
     sleep 0.1
   done
-  export DISPLAY=":${n}"
-  trap 'kill "$MURK_XVFB_PID" 2>/dev/null' EXIT
+  MURK_NEW_DISPLAY=":${n}"
+}
+
+# Starts Xvfb when there is no display; sets DISPLAY.
+murk_start_xvfb() {
+  [ -n "${DISPLAY:-}" ] && return 0
+  murk_new_xvfb
+  export DISPLAY="$MURK_NEW_DISPLAY"
+}
+
+# Two virtual displays of their own for the games end-to-end tests run: a game grabs its
+# display's pointer, so two games at once need a display each (tests/support/GameDisplay.h).
+murk_start_game_displays() {
+  local first
+  murk_new_xvfb
+  first="$MURK_NEW_DISPLAY"
+  murk_new_xvfb
+  export MURK_GAME_DISPLAYS="$first $MURK_NEW_DISPLAY"
 }
 
 # Software OpenGL settings for reproducible runs under Xvfb.

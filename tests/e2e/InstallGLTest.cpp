@@ -1,5 +1,6 @@
 // An installed game runs from anywhere: the launcher takes it to its data folder.
 #include "support/GameDir.h"
+#include "support/GameDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,7 @@ TEST(Install, LauncherRunsTheGameFromItsDataFolder)
     run.workingDirectory = "/";
     run.env = softwareGlEnv();
     run.timeoutSeconds = 120.0;
-    const auto r = runProcess(run);
+    const auto r = runOnGameDisplay(run);
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(r.output.find("ERROR"), std::string::npos) << r.output;
 }

@@ -1,5 +1,7 @@
 #include "support/GameDir.h"
 
+#include "support/GameDisplay.h"
+
 #include <fstream>
 #include <random>
 #include <unistd.h>
@@ -71,7 +73,7 @@ ProcessResult runGame(const GameDir& dir, std::vector<std::string> args, const s
     for (const auto& [k, v] : extraEnv)
         launch.env[k] = v;
     launch.timeoutSeconds = timeoutSeconds;
-    return runProcess(launch);
+    return runOnGameDisplay(launch);
 }
 
 int countLines(const std::string& output, const std::string& text)
