@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "scene/Model.h"
+#include "scene/VertexKey.h"
 
 #include <tiny_obj_loader.h>
 
@@ -16,28 +17,6 @@
 namespace {
 
 std::atomic<std::size_t> parseCount{0};
-
-// Vertices are the same when position, colour and texture coordinate match exactly; the normal
-// is left out, so corners differing only in normal merge onto the first one seen.
-struct VertexKeyHash {
-    std::size_t operator()(const Vertex& v) const {
-        std::size_t seed = 0;
-        auto mix = [&seed](float f) {
-            std::uint32_t bits;
-            std::memcpy(&bits, &f, sizeof bits);
-            seed ^= std::hash<std::uint32_t>{}(bits) + 0x9e3779b9u + (seed << 6) + (seed >> 2);
-        };
-        for (int i = 0; i < 3; ++i) mix(v.position[i]);
-        for (int i = 0; i < 3; ++i) mix(v.color[i]);
-        for (int i = 0; i < 2; ++i) mix(v.texCoords[i]);
-        return seed;
-    }
-};
-struct VertexKeyEqual {
-    bool operator()(const Vertex& a, const Vertex& b) const {
-        return a.position == b.position && a.color == b.color && a.texCoords == b.texCoords;
-    }
-};
 
 // This tinyobjloader lets out-of-range (even negative) face indices through.
 bool inRange(int index, std::size_t components, std::size_t arraySize) {

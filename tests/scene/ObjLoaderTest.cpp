@@ -4,11 +4,13 @@
 
 #include "scene/Model.h"
 #include "scene/ObjLoader.h"
+#include "scene/VertexKey.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <set>
 
 using scenetest::fixtureDir;
@@ -70,6 +72,27 @@ TEST(LoaderVertices, MergedCornersKeepTheNormalOfTheirFirstUse) {
     EXPECT_EQ(cube.vertices[4].normal, vec3(0, 0, 1));
     EXPECT_EQ(cube.vertices[0].color, vec3(1, 1, 1)) << "colour falls back to white";
     EXPECT_THAT(std::vector<std::uint32_t>(cube.indices.begin(), cube.indices.begin() + 6), ElementsAre(0, 1, 2, 0, 3, 1));
+}
+
+TEST(LoaderVertices, SignedZeroesAreOneKey) {
+    // An exporter writes "-0.0" for some corners and "0.0" for others: one corner, one vertex.
+    // The key components the loader compares, each given a negative zero in turn.
+    const std::vector<std::function<void(Vertex&)>> negativeZero = {
+        [](Vertex& v) { v.position.x = -0.0f; }, [](Vertex& v) { v.position.y = -0.0f; },
+        [](Vertex& v) { v.position.z = -0.0f; }, [](Vertex& v) { v.color.g = -0.0f; },
+        [](Vertex& v) { v.texCoords.x = -0.0f; }, [](Vertex& v) { v.texCoords.y = -0.0f; },
+    };
+    for (std::size_t i = 0; i < negativeZero.size(); ++i) {
+        Vertex plain;
+        plain.color = vec3(1.0f, 0.0f, 1.0f);
+        Vertex signed_ = plain;
+        negativeZero[i](signed_);
+        EXPECT_TRUE(VertexKeyEqual{}(plain, signed_)) << "component " << i;
+        EXPECT_EQ(VertexKeyHash{}(plain), VertexKeyHash{}(signed_)) << "component " << i;
+    }
+    Vertex apart;
+    apart.position.x = 1e-30f;
+    EXPECT_NE(VertexKeyHash{}(Vertex{}), VertexKeyHash{}(apart)) << "only the sign of zero is folded";
 }
 
 TEST(LoaderVertices, QuadArrivesAsTwoTrianglesWithFlippedTexCoords) {
