@@ -29,6 +29,8 @@ Actor::Actor(Key, World& world, std::unique_ptr<btCollisionShape> shape, std::un
     : world_(&world), shape_(std::move(shape)), body_(std::move(body)), name_(std::move(name)), dynamic_(dynamic),
       mass_(mass)
 {
+    if (dynamic_)
+        inertia_ = toGlm(body_->getLocalInertia());
 }
 
 Actor::~Actor() = default;
@@ -127,9 +129,7 @@ void Actor::setMass(float mass)
 
 void Actor::applyMassProperties()
 {
-    btVector3 inertia(0, 0, 0);
-    shape_->calculateLocalInertia(mass_, inertia);
-    body_->setMassProps(mass_, inertia);
+    body_->setMassProps(mass_, toBullet(inertia_));
     body_->updateInertiaTensor();
     body_->setGravity(gravityEnabled_ ? toBullet(world_->gravity()) : btVector3(0, 0, 0));
 }

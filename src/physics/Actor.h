@@ -46,7 +46,8 @@ public:
     void setGravityEnabled(bool on);
     bool gravityEnabled() const { return gravityEnabled_; }
 
-    // Mass only; the inertia follows in proportion. Kept while the body is kinematic.
+    // Mass only: the inertia stays as the density gave it, so a large stone set to the mass
+    // of a small one still turns as sluggishly as its size. Kept while the body is kinematic.
     void setMass(float mass);
     float mass() const { return mass_; }
 
@@ -82,6 +83,7 @@ private:
     bool kinematic_ = false;
     bool gravityEnabled_ = true;
     float mass_;
+    vec3 inertia_{0.0f}; // principal moments from the density at creation
     float linearDamping_ = 0.0f;
     float angularDamping_ = 0.05f;
     bool hasTarget_ = false;

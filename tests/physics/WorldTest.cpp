@@ -166,6 +166,34 @@ TEST(World, ForceActsOnTheNextStepOnly)
     EXPECT_FLOAT_EQ(body->linearVelocity().x, after); // cleared after the step
 }
 
+// Setting the mass keeps the inertia the density gave. Pushed alike, a rolling sphere gains
+// speed as F / (m + I / r^2): with m = 0.2 for both, I / r^2 is 0.4 x the density mass, 0.105
+// for the small stone and 0.838 for the large one, so the small one rolls 3.41 times as fast.
+// Had the inertia followed the mass, both would roll alike.
+TEST(World, SetMassKeepsTheInertiaSoLargeStonesRollSluggishly)
+{
+    World world;
+    world.createStatic(at({0, -1, 0}), Geometry::box({50, 1, 50}), {}, "ground");
+    Actor* small = world.createDynamic(at({0, 0.5f, -5}), Geometry::sphere(0.5f), {}, 0.5f, "stone");
+    Actor* large = world.createDynamic(at({0, 1.0f, 5}), Geometry::sphere(1.0f), {}, 0.5f, "stone2");
+    for (Actor* stone : {small, large}) {
+        stone->setMass(0.2f);
+        stone->setAngularDamping(0.0f);
+    }
+    stepN(world, 10);
+    for (int i = 0; i < 60; ++i) {
+        for (Actor* stone : {small, large})
+            stone->addForce({0.4f, 0, 0});
+        world.step(Step);
+    }
+    const float smallSpeed = small->linearVelocity().x;
+    const float largeSpeed = large->linearVelocity().x;
+    ASSERT_GT(largeSpeed, 0.0f);
+    EXPECT_NEAR(smallSpeed / largeSpeed, 1.0378f / 0.3047f, 0.1f);
+    EXPECT_NEAR(smallSpeed, 0.4f / 0.3047f, 0.05f) << "rolls, not slides";
+    EXPECT_NEAR(small->angularVelocity().z * 0.5f, -smallSpeed, 0.05f);
+}
+
 // A box settled on the ground goes to sleep; whether a new pose wakes it decides if it falls.
 TEST(World, GlobalPoseWakesOnlyWhenAsked)
 {
