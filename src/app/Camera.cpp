@@ -6,8 +6,17 @@
 #include <numbers>
 
 Camera::Camera(double fov, double aspectRatio, double near, double far, bool freeCameraMode)
-    : freeCamera(freeCameraMode), aspect(aspectRatio), nearDistance(near), farDistance(far)
+    : freeCamera(freeCameraMode), fov(fov), aspect(aspectRatio), nearDistance(near), farDistance(far)
 {
+    setAspect(aspectRatio);
+    updateVectors();
+}
+
+void Camera::setAspect(double aspectRatio)
+{
+    aspect = aspectRatio;
+    const double near = nearDistance;
+    const double far = farDistance;
     const double t = std::tan(fov * std::numbers::pi / 180.0 / 2.0);
     projection = mat4(0.0f);
     projection[0][0] = static_cast<float>(1.0 / (t * aspect));
@@ -15,7 +24,6 @@ Camera::Camera(double fov, double aspectRatio, double near, double far, bool fre
     projection[2][2] = static_cast<float>(-(far + near) / (far - near));
     projection[2][3] = -1.0f;
     projection[3][2] = static_cast<float>(-(2.0 * far * near) / (far - near));
-    updateVectors();
 }
 
 void Camera::updateVectors()

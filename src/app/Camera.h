@@ -11,6 +11,7 @@ public:
     Camera(double fov, double aspect, double near, double far, bool freeCamera);
 
     bool freeCamera;
+    double fov; // vertical, degrees
     double aspect;
     double nearDistance;
     double farDistance;
@@ -25,7 +26,10 @@ public:
     float movementSpeed = 3.0f;
     float sprintSpeed = 7.0f;
     float mouseSensitivity = 0.1f;
-    float frustumFov = 45.0f;
+
+    // The window may not be the size the settings asked for (fullscreen takes the monitor's):
+    // the picture keeps its proportions when the aspect follows the framebuffer.
+    void setAspect(double aspectRatio);
 
     vec3 move(CameraMovement direction, bool sprint, bool crouched, float deltaTime);
     void processMouse(float xoffset, float yoffset);

@@ -165,6 +165,8 @@ int main(int argc, char** argv)
     int framebufferWidth = 0;
     int framebufferHeight = 0;
     glfwGetFramebufferSize(window, &framebufferWidth, &framebufferHeight);
+    if (framebufferWidth > 0 && framebufferHeight > 0)
+        camera.setAspect(static_cast<double>(framebufferWidth) / framebufferHeight);
 
     glClearColor(0.45f, 0.45f, 0.45f, 1.0f);
     glEnable(GL_DEPTH_TEST);

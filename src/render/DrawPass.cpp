@@ -15,7 +15,6 @@
 #include "scene/InstanceOrder.h"
 #include "scene/Model.h"
 
-#include <numbers>
 #include <string>
 #include <vector>
 
@@ -42,11 +41,7 @@ void Game::draw()
     std::vector<GameObject*> shown;
     // Headless games still cull and count, so the culling rules are testable without GL.
     if (cullingEnabled) {
-        const float degreesToRadians = static_cast<float>(std::numbers::pi / 180.0);
-        const Frustum frustum = createFrustumFromCamera(*camera, static_cast<float>(camera->aspect),
-                                                        camera->frustumFov * degreesToRadians,
-                                                        static_cast<float>(camera->nearDistance),
-                                                        static_cast<float>(camera->farDistance));
+        const Frustum frustum = cullingFrustum(*camera);
         shown.reserve(objects.size());
         for (GameObject* object : objects) {
             if (object->isOnFrustum(frustum))

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 namespace {
 
@@ -60,4 +61,10 @@ Frustum createFrustumFromCamera(const Camera& camera, float aspect, float fovY, 
     frustum.topFace = Plane(P, glm::cross(Rt, FF - U * halfV));
     frustum.bottomFace = Plane(P, glm::cross(FF + U * halfV, Rt));
     return frustum;
+}
+
+Frustum cullingFrustum(const Camera& camera) {
+    const double degreesToRadians = std::numbers::pi / 180.0;
+    return createFrustumFromCamera(camera, float(camera.aspect), float(camera.fov * degreesToRadians),
+                                   float(camera.nearDistance), float(camera.farDistance));
 }

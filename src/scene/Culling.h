@@ -59,3 +59,7 @@ public:
 
 // fovY in radians. Uses the camera's position, front, up and right.
 Frustum createFrustumFromCamera(const Camera& camera, float aspect, float fovY, float zNear, float zFar);
+
+// What F8 culls against: the camera's own field of view, aspect and planes, so nothing that
+// is on screen is left out.
+Frustum cullingFrustum(const Camera& camera);

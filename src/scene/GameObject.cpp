@@ -7,6 +7,7 @@
 #include "game/GhostChase.h"
 #include "physics/Actor.h"
 #include "physics/World.h"
+#include "scene/InstanceOrder.h"
 #include "scene/Model.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -88,7 +89,12 @@ void GameObject::releaseActor()
 
 bool GameObject::isOnFrustum(const Frustum& frustum) const
 {
-    return !boundingVolume || boundingVolume->isOnFrustum(frustum, *this);
+    if (!boundingVolume)
+        return true;
+    // The instances carry their own places; the object's matrix is only that of the last one.
+    if (model != nullptr && model->mesh.instanceCount > 1)
+        return anyInstanceOnFrustum(model->mesh.instanceMatrices, *boundingVolume, frustum);
+    return boundingVolume->isOnFrustum(frustum, *this);
 }
 
 void Game::addObject(GameObject* object, vec3 position, const physics::Geometry& geometry, const char* name,

@@ -15,6 +15,13 @@ Plane planeFromRow(const vec4& row)
     return plane;
 }
 
+// The instance matrix places the sphere and its largest column scale grows it.
+bool instanceOnFrustum(const mat4& m, const Sphere& meshBounds, const Frustum& frustum)
+{
+    const vec3 scale(glm::length(vec3(m[0])), glm::length(vec3(m[1])), glm::length(vec3(m[2])));
+    return meshBounds.isOnFrustum(frustum, m, scale);
+}
+
 } // namespace
 
 Frustum frustumFromViewProjection(const mat4& m)
@@ -38,8 +45,7 @@ void orderVisibleInstances(const std::vector<mat4>& instanceMatrices, const Sphe
     byDistance.reserve(instanceMatrices.size());
     for (std::size_t i = 0; i < instanceMatrices.size(); ++i) {
         const mat4& m = instanceMatrices[i];
-        const vec3 scale(glm::length(vec3(m[0])), glm::length(vec3(m[1])), glm::length(vec3(m[2])));
-        if (!meshBounds.isOnFrustum(view, m, scale))
+        if (!instanceOnFrustum(m, meshBounds, view))
             continue;
         const vec3 toInstance = vec3(m[3]) - eye;
         byDistance.emplace_back(glm::dot(toInstance, toInstance), static_cast<std::uint32_t>(i));
@@ -49,4 +55,10 @@ void orderVisibleInstances(const std::vector<mat4>& instanceMatrices, const Sphe
     order.clear();
     for (const auto& entry : byDistance)
         order.push_back(entry.second);
+}
+
+bool anyInstanceOnFrustum(const std::vector<mat4>& instanceMatrices, const Sphere& meshBounds, const Frustum& frustum)
+{
+    return std::any_of(instanceMatrices.begin(), instanceMatrices.end(),
+                       [&](const mat4& m) { return instanceOnFrustum(m, meshBounds, frustum); });
 }

@@ -18,3 +18,7 @@ Frustum frustumFromViewProjection(const mat4& viewProjection);
 // rasteriser pays for in a forest.
 void orderVisibleInstances(const std::vector<mat4>& instanceMatrices, const Sphere& meshBounds, const Frustum& view,
                            const vec3& eye, std::vector<std::uint32_t>& order);
+
+// Whether any instance's bounding sphere reaches into the frustum: the whole forest is one
+// object to cull, but no one tree stands for all of them.
+bool anyInstanceOnFrustum(const std::vector<mat4>& instanceMatrices, const Sphere& meshBounds, const Frustum& frustum);
