@@ -20,8 +20,12 @@ const float MergedWeights[3] = float[](0.2270270270, 0.3162162162, 0.0702702703)
 const float TapWeights[5] = float[](0.2270270270, 0.1945945946, 0.1216216216, 0.0540540541, 0.0162162162);
 const vec3 ClearGrey = vec3(0.45);
 
+// A texel some shader left non-finite counts as black: summed in, it would spread over the
+// whole kernel and, pass after pass, over a square of the screen.
 vec3 unlessClearGrey(vec3 c)
 {
+    if (any(isnan(c)) || any(isinf(c)))
+        return vec3(0.0);
     return all(lessThan(abs(c - ClearGrey), vec3(0.0005))) ? vec3(0.0) : c;
 }
 

@@ -83,7 +83,9 @@ const float PI = 3.14159265;
 // Cook-Torrance: GGX distribution, Smith-Schlick geometry, Schlick Fresnel.
 vec3 cookTorrance(vec3 n, vec3 l, vec3 v, vec3 radiance, vec3 albedo, float metallic, float roughness)
 {
-    vec3 h = normalize(v + l);
+    // Light straight against the view has no halfway vector; the normal stands in for it.
+    vec3 halfway = v + l;
+    vec3 h = dot(halfway, halfway) > 1e-12 ? normalize(halfway) : n;
     float nl = max(dot(n, l), 0.0);
     float nv = max(dot(n, v), 1e-4);
     float nh = max(dot(n, h), 0.0);
@@ -94,7 +96,9 @@ vec3 cookTorrance(vec3 n, vec3 l, vec3 v, vec3 radiance, vec3 albedo, float meta
     float k = (roughness + 1.0) * (roughness + 1.0) / 8.0;
     float geometry = (nv / (nv * (1.0 - k) + k)) * (nl / (nl * (1.0 - k) + k));
     vec3 f0 = mix(vec3(0.04), albedo, metallic);
-    vec3 fresnel = f0 + (1.0 - f0) * pow(1.0 - max(dot(h, v), 0.0), 5.0);
+    // dot(h, v) can round above 1 when the light is behind the eye: a negative base makes pow
+    // undefined (NaN here), and the blur would spread that black over a square of the screen.
+    vec3 fresnel = f0 + (1.0 - f0) * pow(clamp(1.0 - dot(h, v), 0.0, 1.0), 5.0);
     vec3 specular = distribution * geometry * fresnel / (4.0 * nv * max(nl, 1e-4));
     vec3 diffuse = (vec3(1.0) - fresnel) * (1.0 - metallic) * albedo / PI;
     return (diffuse + specular) * radiance * nl;

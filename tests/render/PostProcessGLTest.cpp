@@ -15,6 +15,7 @@
 #include <array>
 #include <optional>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -244,6 +245,20 @@ TEST_F(BloomGLTest, UntouchedClearGreyDoesNotGlowNorHaloTheEdgesOfWhatWasDrawn)
     for (std::size_t i = 0; i < out.size(); i += 4)
         brightest = std::max({brightest, out[i], out[i + 1], out[i + 2]});
     EXPECT_EQ(brightest, 0.0f);
+}
+
+TEST_F(BloomGLTest, NonFiniteBrightTexelsCountAsBlackInsteadOfSpreading)
+{
+    // One lighting fault (a NaN, an overflow) must not become a black or white square.
+    for (float fault : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        paintBright(0.0f, fault, 4);
+        blurBrightPart(*blur_, quad_, hdr_.brightColorTexture, pingpong_.framebuffers, pingpong_.textures);
+        const std::vector<float> out = readTexture(pingpong_.textures[0], GL_RGBA, 4);
+        int nonZero = 0;
+        for (std::size_t i = 0; i < out.size(); i += 4)
+            nonZero += !(out[i] == 0.0f && out[i + 1] == 0.0f && out[i + 2] == 0.0f);
+        EXPECT_EQ(nonZero, 0) << "fault " << fault;
+    }
 }
 
 // Scene value, bloom value, and the displayed range the composite must land in.
