@@ -63,6 +63,11 @@ void ParticleSystem::draw() {
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // Tested against the scene's depth but never writing it: a quad's transparent corners
+    // would otherwise cut square holes into the specks drawn after it.
+    GLboolean depthWrites = GL_TRUE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
+    glDepthMask(GL_FALSE);
     shader->use();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture ? texture->id() : 0);
@@ -86,6 +91,7 @@ void ParticleSystem::draw() {
     glVertexAttribDivisor(2, 1);
 
     glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count);
+    glDepthMask(depthWrites);
 
     glDisableVertexAttribArray(0);
     glDisableVertexAttribArray(1);

@@ -9,7 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <initializer_list>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -57,6 +61,85 @@ TEST_F(ParticleDraw, EveryLiveParticleInOneInstancedDrawThenRelease) {
     EXPECT_EQ(burst.shader, nullptr);
     EXPECT_EQ(shader.use_count(), 1);
     glDisable(GL_BLEND);
+}
+
+// A near speck drawn before a far one (a new particle out of the far-to-near order): where
+// the near quad's transparent corner lies over the far speck, the far speck must still show,
+// and the burst leaves the depth buffer as the scene left it.
+TEST_F(ParticleDraw, TransparentCornersCutNoHolesAndWriteNoDepth) {
+    ScopedWorkingDir inProject(projectDir());
+    constexpr int Size = 64;
+    GLuint framebuffer = 0, colour = 0, depth = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glGenRenderbuffers(1, &colour);
+    glBindRenderbuffer(GL_RENDERBUFFER, colour);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, Size, Size);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, Size, Size);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
+    glViewport(0, 0, Size, Size);
+    glEnable(GL_DEPTH_TEST);
+
+    auto shader = std::make_shared<Shader>("particles.vert", "particles.frag");
+    Camera camera(45.0, 1.0, 0.1, 100.0, true);
+    camera.position = vec3(0); // looking down -z
+    ParticleSystem burst(shader, &camera, vec3(0));
+    // Far speck straight behind the near quad's corner, where the sprite is fully transparent.
+    struct Speck {
+        vec3 at;
+        float size;
+    };
+    auto drawSpecks = [&](std::initializer_list<Speck> specks) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        burst.count = 0;
+        for (const Speck& s : specks) {
+            float* p = &burst.positionData[4 * burst.count];
+            p[0] = s.at.x, p[1] = s.at.y, p[2] = s.at.z, p[3] = s.size;
+            std::uint8_t* c = &burst.colorData[4 * burst.count];
+            c[0] = c[1] = c[2] = c[3] = 255;
+            ++burst.count;
+        }
+        burst.draw();
+        std::vector<unsigned char> pixels(Size * Size * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, Size, Size, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    };
+    const Speck nearSpeck{vec3(0, 0, -2), 1.0f};
+    const Speck farSpeck{vec3(0.9f, 0.9f, -4), 1.2f};
+    const auto farAlone = drawSpecks({farSpeck});
+    const auto nearFirst = drawSpecks({nearSpeck, farSpeck});
+
+    // The far speck's centre: direction (0.225, 0.225, -1) with 45 degrees across 64 pixels.
+    const int centre = static_cast<int>(Size / 2 + 0.225f / std::tan(glm::radians(22.5f)) * Size / 2);
+    int lost = 0;
+    for (int y = centre - 2; y <= centre + 2; ++y)
+        for (int x = centre - 2; x <= centre + 2; ++x) {
+            const std::size_t i = (static_cast<std::size_t>(y) * Size + x) * 4;
+            ASSERT_GT(farAlone[i], 100) << "the far speck is bright at " << x << ", " << y;
+            lost += nearFirst[i] + 8 < farAlone[i];
+        }
+    EXPECT_EQ(lost, 0) << "pixels of the far speck hidden by the near quad's transparent corner";
+
+    float depthValue = 0.0f;
+    glReadPixels(Size / 2, Size / 2, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depthValue);
+    EXPECT_EQ(depthValue, 1.0f) << "the near speck wrote depth";
+    GLboolean writes = GL_FALSE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &writes);
+    EXPECT_TRUE(writes) << "depth writes are back on for whatever draws next";
+
+    burst.release();
+    glDisable(GL_BLEND);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteRenderbuffers(1, &colour);
+    glDeleteRenderbuffers(1, &depth);
+    glViewport(0, 0, testgl::WindowWidth, testgl::WindowHeight);
 }
 
 } // namespace
