@@ -1,35 +1,8 @@
 #include "render/BloomPass.h"
 
 #include "game/Game.h"
+#include "render/FilledPolygons.h"
 #include "render/Shader.h"
-
-namespace {
-
-// The full-screen passes always fill their quad: F1's wireframe is for the scene, and a
-// wireframe quad would leave nothing of the frame but one diagonal.
-class FilledPolygons {
-public:
-    FilledPolygons()
-    {
-        GLint mode[2] = {GL_FILL, GL_FILL};
-        glGetIntegerv(GL_POLYGON_MODE, mode);
-        previous_ = mode[0];
-        if (previous_ != GL_FILL)
-            glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    }
-    ~FilledPolygons()
-    {
-        if (previous_ != GL_FILL)
-            glPolygonMode(GL_FRONT_AND_BACK, static_cast<GLenum>(previous_));
-    }
-    FilledPolygons(const FilledPolygons&) = delete;
-    FilledPolygons& operator=(const FilledPolygons&) = delete;
-
-private:
-    GLint previous_ = GL_FILL;
-};
-
-} // namespace
 
 bool blurBrightPart(Shader& blurShader, GLuint quadVao, GLuint brightTexture, const GLuint framebuffers[2],
                     const GLuint textures[2])

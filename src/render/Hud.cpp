@@ -2,10 +2,12 @@
 
 #include "game/Game.h"
 #include "game/GameGlobals.h"
+#include "render/FilledPolygons.h"
 #include "render/Shader.h"
 #include "scene/GlObjects.h"
 #include "scene/Texture.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -18,6 +20,7 @@ struct Drawer2D {
     gl::VertexArray vao;
     std::shared_ptr<Shader> shaderRef;
     GLint samplerLocation = -1;
+    GLint tintLocation = -1;
 };
 
 // Never destroyed: freeing GL names after the context is gone at exit would be worse than
@@ -39,6 +42,7 @@ void init(Drawer2D& state, const char* file, const char* directory, std::shared_
     state.vao = gl::makeVertexArray();
     state.shaderRef = std::move(shader);
     state.samplerLocation = state.shaderRef ? glGetUniformLocation(state.shaderRef->program, "textureSampler") : -1;
+    state.tintLocation = state.shaderRef ? glGetUniformLocation(state.shaderRef->program, "tint") : -1;
 }
 
 void uploadAttribute(GLuint location, const gl::Buffer& buffer, const std::vector<vec2>& data) {
@@ -48,9 +52,14 @@ void uploadAttribute(GLuint location, const gl::Buffer& buffer, const std::vecto
     glVertexAttribPointer(location, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
 }
 
-void draw(const Drawer2D& state, const HudQuads& quads) {
+constexpr vec4 Untinted{1.0f};
+
+void draw(const Drawer2D& state, const HudQuads& quads, const vec4& tint = Untinted) {
     if (!state.shaderRef) return; // not initialised
+    // Wireframe (F1) is for the level; the HUD stays readable.
+    const FilledPolygons filled;
     state.shaderRef->use();
+    glUniform4f(state.tintLocation, tint.r, tint.g, tint.b, tint.a);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, state.texture.get());
     glUniform1i(state.samplerLocation, 0);
@@ -64,6 +73,19 @@ void draw(const Drawer2D& state, const HudQuads& quads) {
     glDisable(GL_BLEND);
     glDisableVertexAttribArray(0);
     glDisableVertexAttribArray(1);
+}
+
+// A dark rim one pixel wide, so white text reads over a white ghost or the bloom around it.
+void drawOutline(const Drawer2D& state, const HudQuads& quads) {
+    GLint viewport[4] = {0, 0, 800, 600};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const vec2 pixel(800.0f / float(std::max(viewport[2], 1)), 600.0f / float(std::max(viewport[3], 1)));
+    HudQuads shifted = quads;
+    for (const vec2 direction : {vec2(1, -1), vec2(-1, -1), vec2(1, 1), vec2(-1, 1)}) {
+        for (std::size_t i = 0; i < quads.positions.size(); ++i)
+            shifted.positions[i] = quads.positions[i] + direction * pixel;
+        draw(state, shifted, vec4(0.0f, 0.0f, 0.0f, 0.8f));
+    }
 }
 
 void cleanup(Drawer2D& state) {
@@ -82,7 +104,11 @@ void initHearts(std::shared_ptr<Shader> shader) {
     init(heartState(), "heart_sparkle.png", "assets/textures/hud", std::move(shader));
 }
 
-void printText(const char* text, unsigned x, int y, int size) { draw(textState(), textQuads(text, x, y, size)); }
+void printText(const char* text, unsigned x, int y, int size) {
+    const HudQuads quads = textQuads(text, x, y, size);
+    drawOutline(textState(), quads);
+    draw(textState(), quads);
+}
 
 void drawHearts(unsigned x, int y, int size, unsigned count) { draw(heartState(), heartQuads(x, y, size, count)); }
 

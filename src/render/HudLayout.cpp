@@ -47,7 +47,7 @@ HudQuads heartQuads(unsigned x, int y, int size, unsigned count) {
 std::string countdownText(int remainingSeconds) {
     char text[64];
     const int seconds = remainingSeconds % 60;
-    std::snprintf(text, sizeof text, seconds >= 10 ? "Suvival timer:  %d:%d" : "Suvival timer:  %d:0%d",
+    std::snprintf(text, sizeof text, seconds >= 10 ? "Survival timer:  %d:%d" : "Survival timer:  %d:0%d",
                   remainingSeconds / 60, seconds);
     return text;
 }

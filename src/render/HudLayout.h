@@ -19,7 +19,7 @@ HudQuads textQuads(std::string_view text, unsigned x, int y, int size);
 // First heart at (x, y), each further one size to the left; each shows the whole image.
 HudQuads heartQuads(unsigned x, int y, int size, unsigned count);
 
-// "Suvival timer:  M:SS".
+// "Survival timer:  M:SS".
 std::string countdownText(int remainingSeconds);
 
 struct HudText {

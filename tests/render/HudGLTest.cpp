@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -33,7 +34,8 @@ TEST_F(HudDraw, TextAndHeartsDrawTwoTrianglesEachAndLeaveBlendingOff) {
     initHearts(shader);
     glEnable(GL_BLEND); // as the particles leave it
 
-    EXPECT_EQ(trianglesOf([] { printText("Murkhollow", 40, 350, 60); }), 20u);
+    // Ten glyphs of two triangles, drawn four times offset for the outline and once on top.
+    EXPECT_EQ(trianglesOf([] { printText("Murkhollow", 40, 350, 60); }), 5u * 20u);
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
     EXPECT_EQ(trianglesOf([] { drawHearts(740, 10, 40, 3); }), 6u);
     EXPECT_EQ(trianglesOf([] { printText("", 20, 20, 18); }), 0u);
@@ -47,6 +49,72 @@ TEST_F(HudDraw, TextAndHeartsDrawTwoTrianglesEachAndLeaveBlendingOff) {
     cleanupText();
     cleanupHearts();
     EXPECT_EQ(shader.use_count(), 1) << "the drawers let go of the program at clean-up";
+}
+
+// The window's pixels after clearing to a grey level and drawing.
+template <typename Draw>
+std::vector<unsigned char> hudPixels(float clearLevel, Draw draw) {
+    glClearColor(clearLevel, clearLevel, clearLevel, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    draw();
+    std::vector<unsigned char> pixels(testgl::WindowWidth * testgl::WindowHeight * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, testgl::WindowWidth, testgl::WindowHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+int countPixels(const std::vector<unsigned char>& pixels, bool (*match)(const unsigned char*)) {
+    int n = 0;
+    for (std::size_t i = 0; i < pixels.size(); i += 4) n += match(&pixels[i]);
+    return n;
+}
+
+// White text over something white (a ghost, the bloom) still reads: a dark rim surrounds it.
+// The hearts drawn after it keep their own colours.
+TEST_F(HudDraw, TextHasADarkOutlineThatLeavesTheHeartsAlone) {
+    ScopedWorkingDir inProject(projectDir());
+    auto shader = std::make_shared<Shader>("text2d.vert", "text2d.frag");
+    initText(shader);
+    initHearts(shader);
+    auto dark = [](const unsigned char* p) { return p[0] < 80 && p[1] < 80 && p[2] < 80; };
+    auto red = [](const unsigned char* p) { return p[0] > 120 && p[0] > p[1] + 60; };
+
+    const auto onWhite = hudPixels(1.0f, [] { printText("O", 200, 100, 400); });
+    EXPECT_GT(countPixels(onWhite, dark), 20) << "the outline shows on white";
+
+    const auto heartAlone = hudPixels(0.0f, [] { drawHearts(600, 100, 400, 1); });
+    const auto heartAfterText = hudPixels(0.0f, [] {
+        printText("O", 0, 0, 100);
+        drawHearts(600, 100, 400, 1);
+    });
+    EXPECT_GT(countPixels(heartAlone, red), 100);
+    EXPECT_EQ(countPixels(heartAfterText, red), countPixels(heartAlone, red));
+
+    cleanupText();
+    cleanupHearts();
+}
+
+// F1 shows the level in wireframe; the HUD stays filled, and the level's mode is kept.
+TEST_F(HudDraw, WireframeModeLeavesTheHudFilled) {
+    ScopedWorkingDir inProject(projectDir());
+    auto shader = std::make_shared<Shader>("text2d.vert", "text2d.frag");
+    initText(shader);
+    initHearts(shader);
+    auto drawHud = [] {
+        drawHearts(600, 100, 400, 1);
+        printText("O", 40, 100, 300);
+    };
+    const auto filled = hudPixels(0.0f, drawHud);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    const auto wireframe = hudPixels(0.0f, drawHud);
+    GLint mode[2] = {};
+    glGetIntegerv(GL_POLYGON_MODE, mode);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    EXPECT_EQ(mode[0], GL_LINE);
+    EXPECT_EQ(wireframe, filled);
+
+    cleanupText();
+    cleanupHearts();
 }
 
 } // namespace

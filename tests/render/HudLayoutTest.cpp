@@ -46,14 +46,14 @@ TEST(HudHearts, RowGrowsToTheLeftAndShowsTheWholeImage) {
 
 TEST(HudCountdown, MinutesAndTwoDigitSeconds) {
     const std::pair<int, const char*> cases[] = {
-        {180, "Suvival timer:  3:00"}, {179, "Suvival timer:  2:59"}, {65, "Suvival timer:  1:05"},
-        {70, "Suvival timer:  1:10"},  {9, "Suvival timer:  0:09"},   {0, "Suvival timer:  0:00"},
+        {180, "Survival timer:  3:00"}, {179, "Survival timer:  2:59"}, {65, "Survival timer:  1:05"},
+        {70, "Survival timer:  1:10"},  {9, "Survival timer:  0:09"},   {0, "Survival timer:  0:00"},
     };
     for (const auto& [remaining, text] : cases) EXPECT_EQ(countdownText(remaining), text);
 }
 
 TEST(HudPlanning, WhatEachFlagShows) {
-    const HudText countdown{"Suvival timer:  2:59", 20, 20, 18};
+    const HudText countdown{"Survival timer:  2:59", 20, 20, 18};
     const HudText restarting{"Game is restarting...", 100, 120, 30};
     const HudText title{"Murkhollow", 40, 350, 60};
 

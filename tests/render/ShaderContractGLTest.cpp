@@ -59,7 +59,7 @@ std::vector<ProgramContract> contracts(bool freeCamera)
         {"instancing", f.instancing, PerFrame + PbrMaterial + fog, PerModel + noFog},
         {"composite", f.composite, {"screenTexture", "bloomTexture"}, PerFrame},
         {"blur", f.blur, {"screenTexture", "horizontal"}, PerFrame},
-        {"text", f.text, {"textureSampler"}, PerFrame},
+        {"text", f.text, {"textureSampler", "tint"}, PerFrame},
     };
 }
 
