@@ -95,7 +95,8 @@ public:
     int treeCount = 600;
     int stoneCount = 60;
     GLuint quadVao = 0;
-    bool fogActive = false;
+    // The night starts in mist; the fog programs are told so when they are built.
+    bool fogActive = true;
     bool showHud = true;
     bool cullingEnabled = false;
 

@@ -71,6 +71,21 @@ void loadPostProcessShaders(Game& game, const ShaderSetFiles& files)
     game.blurShader->setUniform("screenTexture", 0);
 }
 
+namespace {
+
+// Looked up directly each time: the fog-less files lack the uniform and GL ignores -1.
+void sendFog(Game& game)
+{
+    for (Shader* shader : {game.textureShader.get(), game.pbrShader.get(), game.instancingShader.get()}) {
+        if (shader == nullptr)
+            continue;
+        shader->use();
+        glUniform1f(glGetUniformLocation(shader->program, "fogActive"), game.fogActive ? 1.0f : 0.0f);
+    }
+}
+
+} // namespace
+
 void Game::loadShaders(bool freeCamera)
 {
     if (!renderingEnabled)
@@ -85,6 +100,10 @@ void Game::loadShaders(bool freeCamera)
     textureBloomShader = build(files.textureBloom);
     instancingShader = build(files.instancing);
 
+    // Whatever the files' own start value, the programs show what fogActive says, so the first
+    // F3 always changes the picture.
+    sendFog(*this);
+
     loadPostProcessShaders(*this, files);
 
     textShader = build(files.text);
@@ -94,13 +113,6 @@ void Game::loadShaders(bool freeCamera)
 void Game::toggleFog()
 {
     fogActive = !fogActive;
-    if (!renderingEnabled)
-        return;
-    // Looked up directly each time: the fog-less files lack the uniform and GL ignores -1.
-    for (Shader* shader : {textureShader.get(), pbrShader.get(), instancingShader.get()}) {
-        if (shader == nullptr)
-            continue;
-        shader->use();
-        glUniform1f(glGetUniformLocation(shader->program, "fogActive"), fogActive ? 1.0f : 0.0f);
-    }
+    if (renderingEnabled)
+        sendFog(*this);
 }

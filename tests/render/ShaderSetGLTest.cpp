@@ -93,20 +93,30 @@ TEST_F(ShaderSetGLTest, FogSwitchFlipsTheThreeFogProgramsAndNeverTheGhosts)
 {
     game.loadShaders(false);
     Shader* fogged[] = {game.textureShader.get(), game.pbrShader.get(), game.instancingShader.get()};
-    // The world starts out in fog; the first press sends what the files already hold.
+    // The world starts out in fog, and the programs agree with the game, so the first press
+    // already changes the picture.
+    EXPECT_TRUE(game.fogActive);
     for (Shader* shader : fogged)
         EXPECT_EQ(floatUniform(*shader, "fogActive"), 1.0f);
 
     game.toggleFog();
-    EXPECT_TRUE(game.fogActive);
-    for (Shader* shader : fogged)
-        EXPECT_EQ(floatUniform(*shader, "fogActive"), 1.0f);
-    game.toggleFog();
     EXPECT_FALSE(game.fogActive);
     for (Shader* shader : fogged)
         EXPECT_EQ(floatUniform(*shader, "fogActive"), 0.0f);
+    game.toggleFog();
+    EXPECT_TRUE(game.fogActive);
+    for (Shader* shader : fogged)
+        EXPECT_EQ(floatUniform(*shader, "fogActive"), 1.0f);
     EXPECT_EQ(glGetUniformLocation(game.textureBloomShader->program, "fogActive"), -1);
     EXPECT_EQ(testgl::currentProgram(), static_cast<GLint>(game.instancingShader->program));
+}
+
+TEST_F(ShaderSetGLTest, ProgramsStartWithTheGamesFogStateNotTheFilesOwn)
+{
+    game.fogActive = false; // the files start at 1.0
+    game.loadShaders(false);
+    for (Shader* shader : {game.textureShader.get(), game.pbrShader.get(), game.instancingShader.get()})
+        EXPECT_EQ(floatUniform(*shader, "fogActive"), 0.0f);
 }
 
 TEST_F(ShaderSetGLTest, PerFrameUniformsCarryTheCameraAndBothLights)
