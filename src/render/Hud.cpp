@@ -81,11 +81,14 @@ void drawOutline(const Drawer2D& state, const HudQuads& quads) {
     glGetIntegerv(GL_VIEWPORT, viewport);
     const vec2 pixel(800.0f / float(std::max(viewport[2], 1)), 600.0f / float(std::max(viewport[3], 1)));
     HudQuads shifted = quads;
+    // At the text's own depth: writing it would keep the text itself from being drawn.
+    glDepthMask(GL_FALSE);
     for (const vec2 direction : {vec2(1, -1), vec2(-1, -1), vec2(1, 1), vec2(-1, 1)}) {
         for (std::size_t i = 0; i < quads.positions.size(); ++i)
             shifted.positions[i] = quads.positions[i] + direction * pixel;
         draw(state, shifted, vec4(0.0f, 0.0f, 0.0f, 0.8f));
     }
+    glDepthMask(GL_TRUE);
 }
 
 void cleanup(Drawer2D& state) {

@@ -79,8 +79,12 @@ TEST_F(HudDraw, TextHasADarkOutlineThatLeavesTheHeartsAlone) {
     auto dark = [](const unsigned char* p) { return p[0] < 80 && p[1] < 80 && p[2] < 80; };
     auto red = [](const unsigned char* p) { return p[0] > 120 && p[0] > p[1] + 60; };
 
+    glEnable(GL_DEPTH_TEST); // as the scene leaves it
     const auto onWhite = hudPixels(1.0f, [] { printText("O", 200, 100, 400); });
+    const auto onBlack = hudPixels(0.0f, [] { printText("O", 200, 100, 400); });
     EXPECT_GT(countPixels(onWhite, dark), 20) << "the outline shows on white";
+    auto white = [](const unsigned char* p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; };
+    EXPECT_GT(countPixels(onBlack, white), 50) << "the text itself stays on top of its outline";
 
     const auto heartAlone = hudPixels(0.0f, [] { drawHearts(600, 100, 400, 1); });
     const auto heartAfterText = hudPixels(0.0f, [] {
