@@ -25,10 +25,11 @@ protected:
             GTEST_SKIP() << "needs an X display (scripts/test starts Xvfb)";
     }
 
-    // 40 frames standing still at the start, after the given key presses.
-    Image shoot(const std::string& name, const std::string& script = "")
+    // 40 frames (or as many as asked) standing still at the start, after the given key presses.
+    Image shoot(const std::string& name, const std::string& script = "", int frames = 40)
     {
-        std::vector<std::string> args{"--frames", "40", "--fixed-dt", "0.016", "--screenshot", name + ".png"};
+        std::vector<std::string> args{"--frames", std::to_string(frames), "--fixed-dt", "0.016", "--screenshot",
+                                      name + ".png"};
         if (!script.empty()) {
             dir.writeFile(name + ".txt", script);
             args.insert(args.end(), {"--input", name + ".txt"});
@@ -100,7 +101,8 @@ TEST_F(Rendering, HeartsSitBottomRightAndF4HidesThem)
 TEST_F(Rendering, FogAndWireframeChangeThePicture)
 {
     const Image plain = shoot("plain");
-    const Image fogToggled = shoot("fog", "2 down F3\n3 up F3\n5 down F3\n6 up F3\n");
+    // One press: the programs start with the game's fog state.
+    const Image fogToggled = shoot("fog", "2 down F3\n3 up F3\n");
     const Image wireframe = shoot("wire", "2 down F1\n3 up F1\n");
     const Image again = shoot("again");
     ASSERT_TRUE(plain.valid() && fogToggled.valid() && wireframe.valid() && again.valid());
@@ -109,6 +111,32 @@ TEST_F(Rendering, FogAndWireframeChangeThePicture)
     EXPECT_GT(plain.meanDifference(wireframe), 1.0);
     // Lines of the scene, not one flat colour: the post-processing quad is never a wireframe.
     EXPECT_GT(wireframe.shareDifferentFrom(115, 115, 115, 6), 0.5) << "the window's clear grey shows through";
+}
+
+// F8 leaves out only what is off screen: the forest (one object of 600 trees, its matrix that
+// of a tree behind the start) and everything at the edges stay.
+TEST_F(Rendering, CullingChangesNothingOnScreen)
+{
+    const Image plain = shoot("plain");
+    const Image culled = shoot("culled", "2 down F8\n3 up F8\n");
+    ASSERT_TRUE(plain.valid() && culled.valid());
+    EXPECT_LT(plain.meanDifference(culled), 0.5);
+}
+
+// Fullscreen takes the screen's size whatever the settings ask for; the picture must keep the
+// screen's proportions, so it is the same as a window of that size.
+TEST_F(Rendering, FullscreenPictureHasTheProportionsOfTheScreen)
+{
+    dir.writeFile("assets/settings.ini", "[window]\nwidth = 320\nheight = 200\ntitle = Murkhollow\n"
+                                         "fullscreen = true\n[camera]\nfov = 60\n");
+    const Image fullscreen = shoot("fullscreen", "", 4);
+    ASSERT_TRUE(fullscreen.valid());
+    ASSERT_NE(fullscreen.width * 200, fullscreen.height * 320) << "the screen has the settings' proportions";
+    dir.writeFile("assets/settings.ini", smallWindowSettings(fullscreen.width, fullscreen.height));
+    const Image window = shoot("window", "", 4);
+    ASSERT_TRUE(window.valid());
+    ASSERT_EQ(window.width, fullscreen.width);
+    EXPECT_LT(fullscreen.meanDifference(window), 0.5);
 }
 
 } // namespace
