@@ -19,6 +19,19 @@ TEST(Camera, ProjectionElementsFor60DegreesAt1280By768)
     EXPECT_FLOAT_EQ(c.projection[0][1], 0.0f);
 }
 
+TEST(Camera, AspectOfTheFramebufferReplacesTheSettingsOne)
+{
+    Camera c(60.0, 1280.0 / 768.0, 0.1, 45.0, false);
+    const mat4 before = c.projection;
+    c.setAspect(1280.0 / 800.0); // fullscreen on a 16:10 screen
+    EXPECT_DOUBLE_EQ(c.aspect, 1.6);
+    EXPECT_NEAR(c.projection[0][0], c.projection[1][1] / 1.6, 1e-6);
+    for (int column = 0; column < 4; ++column)
+        for (int row = 0; row < 4; ++row)
+            if (column != 0 || row != 0)
+                EXPECT_EQ(c.projection[column][row], before[column][row]) << column << ", " << row;
+}
+
 TEST(Camera, StartsLookingDownNegativeZ)
 {
     const Camera c(60.0, 1.0, 0.1, 45.0, false);
