@@ -2,6 +2,7 @@
 #include "FuzzScratch.h"
 
 #include "app/Settings.h"
+#include "app/SettingsText.h"
 
 #include <cmath>
 
@@ -27,5 +28,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                   "near in (0, MaxNearPlane]");
     fuzz::require(std::isfinite(settings.far) && settings.far > settings.near, "far finite, beyond near");
     fuzz::require(farPlaneFor(settings) > settings.near, "the camera's far plane beyond near");
+    fuzz::require(farPlaneFor(settings) / settings.near <= 1e5f, "planes the depth buffer can resolve");
+    fuzz::require(isUsableTitle(settings.title), "the title printable, at most 100 characters");
+    // A line inih would cut is never read: with no short line naming the title, it is the default.
+    bool shortTitleLine = false;
+    std::size_t start = 0;
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(start, end - start);
+        if (line.size() <= MaxSettingsLineLength && line.find_first_of("tT") != std::string::npos) shortTitleLine = true;
+        start = end + 1;
+    }
+    fuzz::require(shortTitleLine || settings.title == "Murkhollow", "a title only from a line read whole");
     return 0;
 }

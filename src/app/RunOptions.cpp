@@ -48,13 +48,14 @@ ParsedOptions parseRunOptions(const std::vector<std::string>& args)
             o.showVersion = true;
         } else if (arg == "--frames") {
             long n = 0;
-            if (!value(v) || !parseCount(v, n))
-                return fail("--frames needs a whole number of frames");
+            if (!value(v) || !parseCount(v, n) || n < 1)
+                return fail("--frames needs a whole number of frames, at least 1");
             o.frames = n;
         } else if (arg == "--fixed-dt") {
             double dt = 0;
-            if (!value(v) || !parseNumber(v, dt) || dt <= 0.0 || dt > 1.0)
-                return fail("--fixed-dt needs seconds per frame, above 0 and at most 1");
+            // Shorter frames would never add up to a physics step: the world would stand still.
+            if (!value(v) || !parseNumber(v, dt) || dt < MinFixedDt || dt > 1.0)
+                return fail("--fixed-dt needs seconds per frame, at least 0.0001 and at most 1");
             o.fixedDt = dt;
         } else if (arg == "--time-scale") {
             double k = 0;
@@ -94,9 +95,10 @@ std::string runOptionsHelp()
            "Run from the folder that holds assets/ (settings in assets/settings.ini).\n"
            "\n"
            "Options for testing and benchmarking (none are needed to play):\n"
-           "  --frames N         leave after N frames, as if the window had been closed\n"
-           "  --fixed-dt S       every frame lasts exactly S seconds of game time\n"
+           "  --frames N         leave after N frames (N >= 1), as if the window had been closed\n"
+           "  --fixed-dt S       every frame lasts exactly S seconds of game time (0.0001..1)\n"
            "  --time-scale K     the game clock (countdowns, ghost spawns) runs K times as fast\n"
+           "                     (K above 0 and at most 1000)\n"
            "  --screenshot PATH  after the last frame, save the final image as a PNG\n"
            "  --input FILE       scripted input: key and mouse events at given frames\n"
            "                     lines: '<frame> down|up <KEY>' or '<frame> mouse <dx> <dy>'\n"

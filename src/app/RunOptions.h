@@ -7,6 +7,7 @@
 
 enum class BenchmarkMode { Off, Level, Bare };
 inline constexpr long DefaultBenchmarkFrames = 600;
+inline constexpr double MinFixedDt = 0.0001;
 
 struct RunOptions {
     std::optional<long> frames;          // leave the loop after N frames

@@ -1,5 +1,7 @@
 #include "app/Screenshot.h"
 
+#include "core/CheckedFile.h"
+
 #include <GL/glew.h>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -7,10 +9,10 @@
 
 #include <vector>
 
-bool saveScreenshot(const std::string& path, int width, int height)
+std::string saveScreenshot(const std::string& path, int width, int height)
 {
     if (width <= 0 || height <= 0)
-        return false;
+        return "the window has no pixels";
     std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * 3);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glReadBuffer(GL_BACK);
@@ -18,5 +20,12 @@ bool saveScreenshot(const std::string& path, int width, int height)
     glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
     // GL rows run bottom-up; PNG rows top-down.
     stbi_flip_vertically_on_write(1);
-    return stbi_write_png(path.c_str(), width, height, 3, pixels.data(), width * 3) != 0;
+    // Encoded in memory and written by us: stb's own file writer never checks its writes.
+    std::string png;
+    const auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, width, height, 3, pixels.data(), width * 3))
+        return "the image could not be encoded";
+    return core::writeWholeFile(path, png);
 }

@@ -3,4 +3,5 @@
 
 #include <string>
 
-bool saveScreenshot(const std::string& path, int width, int height);
+// Returns why the file could not be written whole, or "" once every byte is on disk.
+std::string saveScreenshot(const std::string& path, int width, int height);

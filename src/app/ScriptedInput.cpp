@@ -3,6 +3,8 @@
 #include "app/Input.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <map>
 #include <sstream>
 
@@ -23,6 +25,64 @@ int keyFromName(const std::string& name)
     return it == keys.end() ? -1 : it->second;
 }
 
+namespace {
+
+// Further than any real mouse moves in one frame; beyond it the camera's angles lose meaning.
+constexpr double MaxMouseMove = 100000.0;
+
+std::vector<std::string> wordsOf(const std::string& line)
+{
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;)
+        words.push_back(w);
+    return words;
+}
+
+bool parseFrame(const std::string& word, long& out)
+{
+    const char* end = word.data() + word.size();
+    const auto [ptr, ec] = std::from_chars(word.data(), end, out);
+    return ec == std::errc() && ptr == end && out >= 0;
+}
+
+bool parseMouseMove(const std::string& word, double& out)
+{
+    const char* begin = word.data() + (word.size() > 1 && word[0] == '+' ? 1 : 0);
+    const char* end = word.data() + word.size();
+    const auto [ptr, ec] = std::from_chars(begin, end, out);
+    return ec == std::errc() && ptr == end && std::isfinite(out) && std::abs(out) <= MaxMouseMove;
+}
+
+// The reason a line's words are no event, or "" when e holds the event.
+std::string parseEvent(const std::vector<std::string>& words, ScriptedEvent& e)
+{
+    if (!parseFrame(words[0], e.frame))
+        return "a line starts with a frame number";
+    if (words.size() < 2)
+        return "no event after the frame number";
+    const std::string& verb = words[1];
+    if (verb == "down" || verb == "up") {
+        if (words.size() != 3)
+            return "'" + verb + "' takes one key name";
+        if ((e.key = keyFromName(words[2])) < 0)
+            return "unknown key";
+        e.kind = verb == "down" ? ScriptedEvent::Kind::KeyDown : ScriptedEvent::Kind::KeyUp;
+        return "";
+    }
+    if (verb == "mouse") {
+        if (words.size() != 4)
+            return "'mouse' takes two numbers";
+        if (!parseMouseMove(words[2], e.dx) || !parseMouseMove(words[3], e.dy))
+            return "a mouse move is a number of pixels up to 100000 either way";
+        e.kind = ScriptedEvent::Kind::Mouse;
+        return "";
+    }
+    return "unknown event";
+}
+
+} // namespace
+
 ScriptParseResult parseInputScript(const std::string& text)
 {
     ScriptParseResult result;
@@ -33,32 +93,16 @@ ScriptParseResult parseInputScript(const std::string& text)
         ++lineNumber;
         if (const auto hash = line.find('#'); hash != std::string::npos)
             line.erase(hash);
-        std::istringstream words(line);
-        ScriptedEvent e;
-        std::string verb;
-        if (!(words >> e.frame))
+        const std::vector<std::string> words = wordsOf(line);
+        if (words.empty())
             continue; // blank or comment-only line
-        auto bad = [&] {
-            result.error = "line " + std::to_string(lineNumber) + ": '" + line + "'";
+        ScriptedEvent e;
+        if (const std::string why = parseEvent(words, e); !why.empty()) {
+            const std::string shown = line.size() > 80 ? line.substr(0, 80) + "..." : line;
+            result.error = "line " + std::to_string(lineNumber) + ": '" + shown + "' (" + why + ")";
+            result.events.clear();
             return result;
-        };
-        if (e.frame < 0 || !(words >> verb))
-            return bad();
-        if (verb == "down" || verb == "up") {
-            std::string name;
-            if (!(words >> name) || (e.key = keyFromName(name)) < 0)
-                return bad();
-            e.kind = verb == "down" ? ScriptedEvent::Kind::KeyDown : ScriptedEvent::Kind::KeyUp;
-        } else if (verb == "mouse") {
-            if (!(words >> e.dx >> e.dy))
-                return bad();
-            e.kind = ScriptedEvent::Kind::Mouse;
-        } else {
-            return bad();
         }
-        std::string extra;
-        if (words >> extra)
-            return bad();
         result.events.push_back(e);
     }
     std::stable_sort(result.events.begin(), result.events.end(),

@@ -4,7 +4,8 @@
 // One event per line; '#' starts a comment:
 //   <frame> down <KEY>       key pressed (held until 'up')
 //   <frame> up <KEY>         key released (toggles act here)
-//   <frame> mouse <dx> <dy>  cursor moved by dx, dy pixels
+//   <frame> mouse <dx> <dy>  cursor moved by dx, dy pixels (at most 100000 either way)
+// Any other line that is not blank is an error naming its line number.
 // KEY is a GLFW key name without the GLFW_KEY_ prefix: W, A, S, D, C, Y, SPACE, LEFT_SHIFT,
 // ESCAPE, F1..F12.
 #pragma once

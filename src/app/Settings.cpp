@@ -1,9 +1,12 @@
 #include "app/Settings.h"
 
+#include "app/SettingsText.h"
+#include "core/CheckedFile.h"
 #include "core/Log.h"
 
 #include <INIReader.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -24,16 +27,32 @@ void fallBackUnless(bool valid, T& value, T fallback, const INIReader& reader, c
 
 bool inRange(long value, long low, long high) { return value >= low && value <= high; }
 
+// A settings file is a few lines; anything near this size is not one.
+constexpr std::uint64_t MaxSettingsBytes = 1u << 20;
+
+// How far the far plane may lie beyond the near one: beyond this the depth buffer and the
+// culling frustum's far plane, both single precision, can no longer tell the two apart.
+constexpr float MaxDepthRatio = 1e5f;
+
 } // namespace
 
 void loadSettings(Settings& settings, const std::string& path)
 {
-    const INIReader reader(path);
-    if (reader.ParseError() == -1)
+    // Read by us, not by inih: a folder or a FIFO in its place must fail at once like a missing file.
+    const core::FileRead file = core::readRegularFile(path, MaxSettingsBytes);
+    const ScreenedSettings screened = screenSettingsText(file.bytes, path);
+    const INIReader reader(screened.text.data(), screened.text.size());
+    int firstUnreadable = reader.ParseError() > 0 ? reader.ParseError() : 0;
+    if (screened.firstUnreadableLine > 0)
+        firstUnreadable = firstUnreadable > 0 ? std::min(firstUnreadable, screened.firstUnreadableLine)
+                                              : screened.firstUnreadableLine;
+    if (!file.ok())
         core::printLine("ERROR: Failed to load '" + path + "'. Using default values instead.");
-    else if (reader.ParseError() > 0)
+    else if (firstUnreadable > 0)
         core::printLine("Ignoring unreadable lines in '" + path + "' (the first is line "
-                        + std::to_string(reader.ParseError()) + ")");
+                        + std::to_string(firstUnreadable) + ")");
+    for (const std::string& issue : screened.issues)
+        core::printLine(issue);
 
     const Settings defaults;
     const long width = reader.GetInteger("window", "width", defaults.width);
@@ -68,6 +87,18 @@ void loadSettings(Settings& settings, const std::string& path)
                    settings.near, defaults.near, reader, "camera", "near");
     fallBackUnless(std::isfinite(settings.far) && settings.far > settings.near, settings.far, defaults.far, reader,
                    "camera", "far");
+    // Planes the depth buffer cannot resolve: the near plane takes the blame first, as the far
+    // one only counts in free-camera mode.
+    const auto resolvable = [&] { return farPlaneFor(settings) / settings.near <= MaxDepthRatio; };
+    fallBackUnless(resolvable() || settings.near == defaults.near, settings.near, defaults.near, reader, "camera",
+                   "near");
+    fallBackUnless(resolvable() && settings.far > settings.near, settings.far, defaults.far, reader, "camera", "far");
+
+    if (!isUsableTitle(settings.title)) {
+        core::printLine("Ignoring settings value title: not printable text of at most "
+                        + std::to_string(MaxTitleCharacters) + " characters; using " + defaults.title);
+        settings.title = defaults.title;
+    }
 }
 
 float farPlaneFor(const Settings& settings) { return settings.freeCamera ? settings.far : 45.0f; }

@@ -23,7 +23,9 @@ struct Settings {
 // Fills settings from the INI file at path; a missing file prints one line and keeps the
 // defaults. A value out of its range (window size 1..16384, refresh rate 1..1000, antialiasing
 // 0..16, brightness >= 0, fov in (0, 180), near in (0, MaxNearPlane], far beyond near, all
-// finite) gets its default with one line naming the key. Never fails.
+// finite, the camera's far plane at most 100000 times the near one; the title printable text
+// of at most 100 characters) gets its default with one line naming the key. Lines inih cannot
+// read whole or would misread are named too (see SettingsText.h). Never fails.
 void loadSettings(Settings& settings, const std::string& path);
 
 // The camera's far plane: the settings' only in free-camera mode.

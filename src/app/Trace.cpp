@@ -6,10 +6,14 @@
 #include "game/GameGlobals.h"
 #include "physics/Actor.h"
 #include "physics/CharacterController.h"
+#include "core/CheckedFile.h"
 #include "scene/GameObject.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -94,18 +98,27 @@ std::string traceLine(long frame, double gameTimeSeconds, const Game& game, cons
     return s;
 }
 
-TraceWriter::TraceWriter(const std::string& path) : file_(std::fopen(path.c_str(), "w")) {}
-
-TraceWriter::~TraceWriter()
+TraceWriter::TraceWriter(const std::string& path)
+    : fd_(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0644))
 {
-    if (file_)
-        std::fclose(file_);
+    if (fd_ < 0)
+        error_ = std::strerror(errno);
 }
+
+TraceWriter::~TraceWriter() { close(); }
 
 void TraceWriter::write(const std::string& line)
 {
-    if (!file_)
+    if (fd_ < 0 || !error_.empty())
         return;
-    std::fputs(line.c_str(), file_);
-    std::fputc('\n', file_);
+    const std::string whole = line + '\n';
+    error_ = core::writeAll(fd_, whole.data(), whole.size());
+}
+
+const std::string& TraceWriter::close()
+{
+    if (fd_ >= 0 && ::close(fd_) != 0 && error_.empty())
+        error_ = std::strerror(errno);
+    fd_ = -1;
+    return error_;
 }

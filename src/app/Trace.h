@@ -2,7 +2,6 @@
 // can see exactly what a replayed run did.
 #pragma once
 
-#include <cstdio>
 #include <string>
 
 class Game;
@@ -11,15 +10,21 @@ class Camera;
 // The JSON line for one frame (no trailing newline).
 std::string traceLine(long frame, double gameTimeSeconds, const Game& game, const Camera& camera);
 
+// Each line reaches the file whole in one write, so a run killed at any point leaves only
+// complete lines. The first failure (open, write or close) is kept; later lines are dropped.
 class TraceWriter {
 public:
     explicit TraceWriter(const std::string& path);
     ~TraceWriter();
     TraceWriter(const TraceWriter&) = delete;
     TraceWriter& operator=(const TraceWriter&) = delete;
-    bool isOpen() const { return file_ != nullptr; }
+    // Why the trace is not complete, or "".
+    const std::string& error() const { return error_; }
     void write(const std::string& line);
+    // Closes the file; returns error() including the close's own.
+    const std::string& close();
 
 private:
-    std::FILE* file_ = nullptr;
+    int fd_ = -1;
+    std::string error_;
 };

@@ -8,12 +8,16 @@
 #include "app/BenchmarkReport.h"
 #include "app/Camera.h"
 #include "app/Diagnostics.h"
+#include "app/DisplayLoss.h"
 #include "app/Input.h"
 #include "app/RunOptions.h"
 #include "app/Screenshot.h"
 #include "app/ScriptedInput.h"
 #include "app/Settings.h"
+#include "app/StopSignals.h"
 #include "app/Trace.h"
+#include "audio/SoundEngine.h"
+#include "core/CheckedFile.h"
 #include "core/Console.h"
 #include "core/GameClock.h"
 #include "core/Log.h"
@@ -29,10 +33,8 @@
 #include <GLFW/glfw3.h>
 
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -52,16 +54,6 @@ int failStartup(const std::string& reason)
     core::printLine("ERROR: " + reason);
     core::waitForKeyIfInteractive();
     return 1;
-}
-
-std::optional<std::string> readWholeFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 } // namespace
@@ -86,18 +78,28 @@ int main(int argc, char** argv)
 
     std::optional<ScriptedInput> script;
     if (!options.inputPath.empty()) {
-        const auto text = readWholeFile(options.inputPath);
-        if (!text) {
-            core::printLine("ERROR: Failed to read input script '" + options.inputPath + "'");
+        const core::FileRead text = core::readRegularFile(options.inputPath);
+        if (!text.ok()) {
+            core::printLine("ERROR: Failed to read input script '" + options.inputPath + "': " + text.error);
             return 1;
         }
-        ScriptParseResult events = parseInputScript(*text);
+        ScriptParseResult events = parseInputScript(text.bytes);
         if (!events.error.empty()) {
             core::printLine("ERROR: Bad input script '" + options.inputPath + "', " + events.error);
             return 1;
         }
         script.emplace(std::move(events.events));
     }
+    // Opened before anything else starts, so an output that cannot be written stops the run at once.
+    std::unique_ptr<TraceWriter> trace;
+    if (!options.tracePath.empty()) {
+        trace = std::make_unique<TraceWriter>(options.tracePath);
+        if (!trace->error().empty()) {
+            core::printLine("ERROR: Failed to open trace file '" + options.tracePath + "': " + trace->error());
+            return 1;
+        }
+    }
+    int exitCode = 0; // 1 once an output could not be written
     const bool benchmarking = options.benchmark != BenchmarkMode::Off;
     const bool bare = options.benchmark == BenchmarkMode::Bare;
     if (options.benchmark == BenchmarkMode::Level && !script)
@@ -114,6 +116,14 @@ int main(int argc, char** argv)
     if (options.fixedDt)
         clock.useFixedStep(*options.fixedDt);
 
+    // Ctrl-C and SIGTERM are a quit request, acted on like Escape after the frame's events.
+    const StopSignals stopSignals;
+    // The display can die at any moment from here on; never touch it again when it does.
+    const DisplayLossHandler displayLoss([&game] {
+        game->shutdownTimers();
+        game->backgroundMusic.reset();
+        game->soundEngine.reset();
+    });
     glfwSetErrorCallback(glfwErrorCallback);
     if (!glfwInit())
         return failStartup("Failed to init GLFW");
@@ -174,6 +184,10 @@ int main(int argc, char** argv)
 
     HdrTargets hdr = createHdrFramebuffer(framebufferWidth, framebufferHeight);
     PingPongTargets pingpong = createPingPongFramebuffers(framebufferWidth, framebufferHeight);
+    // Drawing into an incomplete framebuffer floods every frame with errors and shows nothing.
+    if (!hdr.complete || !pingpong.complete)
+        return failStartup("Failed to create framebuffers of " + std::to_string(framebufferWidth) + " x "
+                           + std::to_string(framebufferHeight) + " pixels");
 
     BenchmarkReport report;
     report.mode = bare ? "bare" : "level";
@@ -211,10 +225,6 @@ int main(int argc, char** argv)
     const DirectionalLight dirLight{vec3(1.5f), glm::normalize(vec3(0.0f, -1.0f, -1.0f))};
     const PointLight pointLight{vec3(8.0f), vec3(5.0f, 5.0f, -3.0f), vec3(1.0f, 0.14f, 0.07f)};
 
-    std::unique_ptr<TraceWriter> trace;
-    if (!options.tracePath.empty())
-        trace = std::make_unique<TraceWriter>(options.tracePath);
-
     float lastFrameTime = static_cast<float>(glfwGetTime());
     float deltaTime = 0.0f;
     float fpsElapsed = 0.0f;
@@ -228,6 +238,10 @@ int main(int argc, char** argv)
         phases.startFrame();
 
         glfwPollEvents();
+        if (stopSignals.requested() && !glfwWindowShouldClose(window)) {
+            game->stopTimers();
+            glfwSetWindowShouldClose(window, GLFW_TRUE);
+        }
         // The walk starts with the measured frames; during the warm-up the player stands.
         if (script && !warming)
             script->feed(window, benchmarking ? measuredFrame : frame);
@@ -253,8 +267,14 @@ int main(int argc, char** argv)
 
         if (!bare)
             game->update(deltaTime);
-        if (trace)
+        if (trace) {
             trace->write(traceLine(frame, clock.nowSeconds(), *game, camera));
+            if (!trace->error().empty() && exitCode == 0) {
+                core::printLine("ERROR: Failed to write trace file '" + options.tracePath + "': " + trace->error());
+                exitCode = 1;
+                glfwSetWindowShouldClose(window, GLFW_TRUE);
+            }
+        }
         phases.mark(FramePhase::Update);
         if (!bare)
             game->draw();
@@ -274,10 +294,13 @@ int main(int argc, char** argv)
         const long framesDone = benchmarking ? measuredFrame : frame;
         const bool lastFrame = (options.frames && framesDone >= *options.frames) || glfwWindowShouldClose(window);
         if (lastFrame && !options.screenshotPath.empty()) {
-            if (saveScreenshot(options.screenshotPath, framebufferWidth, framebufferHeight))
+            const std::string why = saveScreenshot(options.screenshotPath, framebufferWidth, framebufferHeight);
+            if (why.empty()) {
                 core::printLine("Screenshot saved to " + options.screenshotPath);
-            else
-                core::printLine("ERROR: Failed to save screenshot to '" + options.screenshotPath + "'");
+            } else {
+                core::printLine("ERROR: Failed to save screenshot to '" + options.screenshotPath + "': " + why);
+                exitCode = 1;
+            }
         }
 
         const float now = static_cast<float>(glfwGetTime());
@@ -317,8 +340,12 @@ int main(int argc, char** argv)
     world.reset();
     destroyHdrFramebuffer(hdr);
     glfwTerminate();
+    if (trace && exitCode == 0 && !trace->close().empty()) {
+        core::printLine("ERROR: Failed to write trace file '" + options.tracePath + "': " + trace->error());
+        exitCode = 1;
+    }
     // Last, after every timer has been joined, so no status line can land inside it.
     if (benchmarking)
         core::printLine(benchmarkJson(report));
-    return 0;
+    return exitCode;
 }

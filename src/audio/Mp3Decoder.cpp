@@ -1,5 +1,7 @@
 #include "audio/Mp3Decoder.h"
 
+#include "core/CheckedFile.h"
+
 #include <mpg123.h>
 
 #include <mutex>
@@ -31,7 +33,8 @@ std::optional<Mp3Decoder> Mp3Decoder::open(const std::string& path)
     for (std::size_t i = 0; i < rateCount; ++i)
         mpg123_format(h, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
 
-    if (mpg123_open(h, path.c_str()) != MPG123_OK)
+    // libmpg123 opens the file itself: a FIFO would block it for ever, so check first.
+    if (!core::regularFileProblem(path).empty() || mpg123_open(h, path.c_str()) != MPG123_OK)
         return std::nullopt;
     long rate = 0;
     int channels = 0;

@@ -5,6 +5,21 @@
 
 namespace core {
 
+namespace {
+
+// Real milliseconds as a steady-clock duration, saturating: at a tiny time scale a second of
+// game time is centuries of real time, past what the clock's 64-bit count can hold.
+std::chrono::steady_clock::duration saturatingRealDuration(double realMs)
+{
+    using Duration = std::chrono::steady_clock::duration;
+    const double ticks = std::chrono::duration<double, std::milli>(std::max(0.0, realMs)) / Duration(1);
+    // Half the range: wait_for adds the duration to now(), which must not overflow either.
+    const double limit = static_cast<double>(Duration::max().count() / 2);
+    return Duration(static_cast<Duration::rep>(std::min(ticks, limit)));
+}
+
+} // namespace
+
 GameClock::GameClock(double timeScale) : timeScale_(timeScale > 0.0 ? timeScale : 1.0), start_(Steady::now()) {}
 
 void GameClock::useFixedStep(double frameSeconds)
@@ -61,9 +76,7 @@ bool GameClock::waitStep(double deadlineMs, const StopToken& token)
     const double remainingMs = std::max(0.0, deadlineMs - nowMs());
     // Wake at least once a second of game time so ticking waiters can publish progress.
     const double sleepGameMs = std::min(remainingMs, 1000.0 - std::fmod(nowMs(), 1000.0) + 1.0);
-    const auto sleepReal = std::chrono::duration<double, std::milli>(std::max(0.0, sleepGameMs) / timeScale_);
-    changed_.wait_for(lock, std::chrono::duration_cast<Steady::duration>(sleepReal),
-        [&] { return token.stopRequested(); });
+    changed_.wait_for(lock, saturatingRealDuration(sleepGameMs / timeScale_), [&] { return token.stopRequested(); });
     return true;
 }
 

@@ -20,11 +20,12 @@ GLuint createColorTexture(GLint internalFormat, int width, int height)
     return texture;
 }
 
-void reportIfIncomplete()
+bool reportIfIncomplete()
 {
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     if (status != GL_FRAMEBUFFER_COMPLETE)
         core::printLine("Framebuffer error: " + std::to_string(status));
+    return status == GL_FRAMEBUFFER_COMPLETE;
 }
 
 } // namespace
@@ -47,7 +48,7 @@ HdrTargets createHdrFramebuffer(int width, int height)
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
                               target.depthStencilRenderbuffer);
-    reportIfIncomplete();
+    target.complete = reportIfIncomplete();
     return target;
 }
 
@@ -55,11 +56,12 @@ PingPongTargets createPingPongFramebuffers(int width, int height)
 {
     PingPongTargets pair;
     glGenFramebuffers(2, pair.framebuffers);
+    pair.complete = true;
     for (int i = 0; i < 2; ++i) {
         glBindFramebuffer(GL_FRAMEBUFFER, pair.framebuffers[i]);
         pair.textures[i] = createColorTexture(GL_RGBA16F, width, height);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, pair.textures[i], 0);
-        reportIfIncomplete();
+        pair.complete = reportIfIncomplete() && pair.complete;
     }
     return pair;
 }

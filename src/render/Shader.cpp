@@ -1,13 +1,12 @@
 #include "render/Shader.h"
 
+#include "core/CheckedFile.h"
 #include "core/Console.h"
 #include "core/Log.h"
 #include "render/Framework.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <initializer_list>
-#include <sstream>
 #include <vector>
 
 namespace {
@@ -102,12 +101,10 @@ GLuint Shader::compileStage(const std::string& source, GLenum type) const
         text = source;
     } else {
         const std::string path = ShaderDirectory + source;
-        std::ifstream file(path);
-        if (!file)
+        core::FileRead file = core::readRegularFile(path);
+        if (!file.ok())
             fail({"ERROR: Couldn't open shader file: " + path});
-        std::ostringstream contents;
-        contents << file.rdbuf();
-        text = contents.str();
+        text = std::move(file.bytes);
     }
 
     const GLuint shader = glCreateShader(type);

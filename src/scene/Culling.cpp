@@ -14,6 +14,7 @@ namespace {
 // Lengths in double, as the frustum's numbers were tuned with.
 vec3 normalised(const vec3& v) {
     const double length = std::sqrt(double(v.x) * v.x + double(v.y) * v.y + double(v.z) * v.z);
+    if (!(length > 0.0) || !std::isfinite(length)) return vec3(0.0f); // a plane that bounds nothing but points
     return vec3(float(v.x / length), float(v.y / length), float(v.z / length));
 }
 

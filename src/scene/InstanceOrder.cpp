@@ -1,6 +1,8 @@
 #include "scene/InstanceOrder.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -10,6 +12,12 @@ Plane planeFromRow(const vec4& row)
 {
     Plane plane;
     const float length = glm::length(vec3(row));
+    // Planes float cannot resolve (near and far too far apart) bound nothing rather than go NaN.
+    if (!(length > 0.0f) || !std::isfinite(length) || !std::isfinite(row.w)) {
+        plane.normal = vec3(0.0f);
+        plane.distance = -std::numeric_limits<float>::max();
+        return plane;
+    }
     plane.normal = vec3(row) / length;
     plane.distance = -row.w / length;
     return plane;

@@ -1,5 +1,6 @@
 #include "scene/ObjLoader.h"
 
+#include "core/CheckedFile.h"
 #include "core/Log.h"
 #include "scene/Model.h"
 #include "scene/VertexKey.h"
@@ -8,10 +9,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <map>
 #include <mutex>
+#include <sstream>
 #include <unordered_map>
 
 namespace {
@@ -30,6 +33,31 @@ vec3 vec3At(const std::vector<tinyobj::real_t>& values, int index) {
 
 vec3 toVec3(const tinyobj::real_t* values) { return vec3(values[0], values[1], values[2]); }
 
+// MTL libraries go through the same checked reading as the OBJ file: a FIFO or a device in
+// their place must not block or fill memory inside the parser.
+class CheckedMaterialReader : public tinyobj::MaterialReader {
+public:
+    explicit CheckedMaterialReader(std::string directory) : directory_(std::move(directory)) {}
+    bool operator()(const std::string& name, std::vector<tinyobj::material_t>* materials,
+                    std::map<std::string, int>* names, std::string* warn, std::string* err) override {
+        const core::FileRead file = core::readRegularFile(directory_ + name);
+        if (!file.ok()) {
+            if (warn) *warn += "Material file [ " + name + " ] not found in a path : " + directory_ + " (" + file.error + ")\n";
+            return false;
+        }
+        std::istringstream in(file.bytes);
+        tinyobj::LoadMtl(names, materials, &in, warn, err);
+        return true;
+    }
+
+private:
+    std::string directory_;
+};
+
+bool allFinite(const std::vector<tinyobj::real_t>& values) {
+    return std::all_of(values.begin(), values.end(), [](tinyobj::real_t v) { return std::isfinite(v); });
+}
+
 } // namespace
 
 ObjData parseObj(const std::string& directory, const std::string& fileName) {
@@ -40,7 +68,11 @@ ObjData parseObj(const std::string& directory, const std::string& fileName) {
     std::vector<tinyobj::material_t> materials;
     std::string warn;
     std::string err;
-    if (!tinyobj::LoadObj(&attrib, &shapes, &materials, &warn, &err, path.c_str(), directory.c_str(), true, true)) {
+    const core::FileRead file = core::readRegularFile(path);
+    if (!file.ok()) throw ModelLoadError(path + ": Cannot open file [" + path + "] (" + file.error + ")");
+    std::istringstream in(file.bytes);
+    CheckedMaterialReader materialReader(directory);
+    if (!tinyobj::LoadObj(&attrib, &shapes, &materials, &warn, &err, &in, &materialReader, true, true)) {
         throw ModelLoadError(path + ": " + warn + err);
     }
 
@@ -54,6 +86,9 @@ ObjData parseObj(const std::string& directory, const std::string& fileName) {
     }
 
     auto fail = [&path](const std::string& what) { throw ModelLoadError(path + ": " + what); };
+    // A number beyond float's range reads as infinity: bounds, culling and physics would all go NaN.
+    if (!allFinite(attrib.vertices) || !allFinite(attrib.normals) || !allFinite(attrib.texcoords))
+        fail("has a coordinate that is not a finite number");
     ObjData data;
     std::unordered_map<Vertex, std::uint32_t, VertexKeyHash, VertexKeyEqual> seen;
     for (const auto& shape : shapes) {

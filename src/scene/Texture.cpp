@@ -1,5 +1,6 @@
 #include "scene/Texture.h"
 
+#include "core/CheckedFile.h"
 #include "core/Log.h"
 
 // The game ships PNG and JPEG only; the other decoders stay out (a truncated HDR file hangs
@@ -12,8 +13,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -150,9 +149,11 @@ bool pngChunksFit(const std::vector<unsigned char>& bytes) {
 
 std::shared_ptr<const DecodedImage> decodeImage(const std::string& path) {
     ++decodeCount;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return nullptr;
-    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    // Regular files of a sane size only: a folder, a FIFO or /dev/zero named by an MTL file
+    // must fail like any broken image, not hang or eat memory.
+    const core::FileRead file = core::readRegularFile(path);
+    if (!file.ok()) return nullptr;
+    const std::vector<unsigned char> bytes(file.bytes.begin(), file.bytes.end());
     if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) return nullptr;
     if (isPng(bytes) ? !pngChunksFit(bytes) : !jpegTablesSafe(bytes)) return nullptr;
     const int length = static_cast<int>(bytes.size());

@@ -43,6 +43,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadOptions,
                                          std::vector<std::string>{"--fixed-dt", "nan"},
                                          std::vector<std::string>{"--time-scale", "-1"},
                                          std::vector<std::string>{"--screenshot"},
+                                         std::vector<std::string>{"--frames", "0"},
+                                         std::vector<std::string>{"--fixed-dt", "1e-300"},
                                          std::vector<std::string>{"--fly"}));
 
 TEST(InputScript, ParsesEventsInFrameOrder)
@@ -68,6 +70,13 @@ TEST_P(BadScript, NamesTheLine)
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadScript,
                          testing::Values("1 down W\n2 down NOSUCHKEY\n", "1 down W\n2 jump\n", "1 down W\n-2 up W\n",
-                                         "1 down W\n2 mouse 1\n", "1 down W\n2 up W extra\n"));
+                                         "1 down W\n2 mouse 1\n", "1 down W\n2 up W extra\n",
+                                         // Lines that never start with a frame number, or one too big to hold.
+                                         "1 down W\ndown W\n", "1 down W\nW 5 down\n",
+                                         "1 down W\n12345678901234567890 down W\n", "1 down W\n2x down W\n",
+                                         // Moves no mouse makes: they would leave the camera's angles NaN.
+                                         "1 down W\n2 mouse 1e39 0\n", "1 down W\n2 mouse 0 nan\n",
+                                         "1 down W\n2 mouse inf 0\n", "1 down W\n2 mouse 1e9 0\n",
+                                         "1 down W\n2 mouse 1 2x\n"));
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -11,7 +13,7 @@ namespace fs = std::filesystem;
 
 struct SettingsCase {
     const char* name;
-    const char* ini;
+    std::string ini;
     void (*check)(const Settings&);
 };
 
@@ -106,6 +108,66 @@ const SettingsCase Cases[] = {
      }},
     {"GarbageLinesSkippedGoodOnesRead", "\x01\xff\xfe garbage\n[window]\nwidth = 640\n\x7f\x80\n",
      [](const Settings& s) { EXPECT_EQ(s.width, 640); }},
+
+    // What inih's fixed line buffer, its joining of repeated keys and its continuation lines
+    // would make of a file; each is ignored with a line and the rest of the file still counts.
+    {"LongCommentCannotSetAKey", "[window]\n; " + std::string(197, 'x') + "title = Injected\nwidth = 640\n",
+     [](const Settings& s) {
+         EXPECT_EQ(s.title, "Murkhollow");
+         EXPECT_EQ(s.width, 640);
+     }},
+    {"LongTitleLineKeepsDefault", "[window]\ntitle = " + std::string(10000, 't') + "\nheight = 400\n",
+     [](const Settings& s) {
+         EXPECT_EQ(s.title, "Murkhollow");
+         EXPECT_EQ(s.height, 400);
+     }},
+    {"RepeatedSectionKeepsTheFirstValue", "[window]\ntitle = One\n[window]\ntitle = Two\nwidth = 0x100\n",
+     [](const Settings& s) {
+         EXPECT_EQ(s.title, "One");
+         EXPECT_EQ(s.width, 256);
+     }},
+    {"KeyBeforeAnySectionIgnored", "width = 640\n[window]\nheight = 400\n",
+     [](const Settings& s) {
+         EXPECT_EQ(s.width, 1280);
+         EXPECT_EQ(s.height, 400);
+     }},
+    {"IndentedKeysAreKeysNotContinuations", "[window]\n  width = 640\n  title = Deep\n\theight = 400\n",
+     [](const Settings& s) {
+         EXPECT_EQ(s.width, 640);
+         EXPECT_EQ(s.title, "Deep");
+         EXPECT_EQ(s.height, 400);
+     }},
+    {"TitleOfControlCharactersKeepsDefault", "[window]\ntitle = Bell\x07Ring\n",
+     [](const Settings& s) { EXPECT_EQ(s.title, "Murkhollow"); }},
+    {"TitleOfBrokenUtf8KeepsDefault", "[window]\ntitle = Caf\xC3\n",
+     [](const Settings& s) { EXPECT_EQ(s.title, "Murkhollow"); }},
+    {"TitleTooLongKeepsDefault", "[window]\ntitle = " + std::string(101, 'a') + "\n",
+     [](const Settings& s) { EXPECT_EQ(s.title, "Murkhollow"); }},
+    {"TitleOfAHundredUtf8CharactersIsKept", "[window]\ntitle = " + std::string(50, 'a') + [] {
+         std::string e;
+         for (int i = 0; i < 50; ++i) e += "\xC3\xA9";
+         return e;
+     }() + "\n",
+     [](const Settings& s) { EXPECT_EQ(s.title.size(), 150u); }},
+
+    // Planes single precision cannot resolve: the culling frustum's far plane would be NaN.
+    {"NearTooCloseForTheFarPlaneFallsBack", "[camera]\nnear = 0.000001\n",
+     [](const Settings& s) { EXPECT_FLOAT_EQ(s.near, 0.1f); }},
+    {"FreeCameraFarTooFarFallsBack", "[window]\nfreeCamera = true\n[camera]\nfar = 1e7\n",
+     [](const Settings& s) {
+         EXPECT_FLOAT_EQ(s.near, 0.1f);
+         EXPECT_FLOAT_EQ(s.far, 100.0f);
+     }},
+    {"FarBeyondTinyNearStillBeyondTheDefaultNear", "[window]\nfreeCamera = true\n[camera]\nnear = 1e-7\nfar = 0.05\n",
+     [](const Settings& s) {
+         EXPECT_FLOAT_EQ(s.near, 0.1f);
+         EXPECT_GT(s.far, s.near);
+     }},
+    {"FarOfAHundredThousandNearsIsKept", "[window]\nfreeCamera = true\n[camera]\nnear = 0.01\nfar = 1000\n",
+     [](const Settings& s) {
+         EXPECT_FLOAT_EQ(s.near, 0.01f);
+         EXPECT_FLOAT_EQ(s.far, 1000.0f);
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, SettingsFile, testing::ValuesIn(Cases),
@@ -135,6 +197,43 @@ TEST(Settings, EachIgnoredValueAndUnreadableFileIsNamedOnce)
                    "Ignoring settings value width = -640; using 1280\n"
                    "Ignoring settings value fov = 1e30; using 60\n"
                    "Ignoring settings value near = -5; using 0.1\n");
+}
+
+TEST(Settings, EachMisreadLineKindIsNamedOnce)
+{
+    const fs::path path = fs::temp_directory_path() / ("murk-settings-misread-" + std::to_string(::getpid()) + ".ini");
+    std::ofstream(path, std::ios::binary) << "width = 1\n[window]\n" << std::string(300, ';') << "\ntitle = A\n"
+                                          << std::string(250, ';') << "\n[WINDOW]\nTitle = B\nfullscreen = no\n"
+                                          << std::string("height = 1\0\n", 12) << "refresh_rate = 50\n";
+    Settings s;
+    testing::internal::CaptureStdout();
+    loadSettings(s, path.string());
+    const std::string out = testing::internal::GetCapturedStdout();
+    fs::remove(path);
+    const std::string p = path.string();
+    EXPECT_EQ(out, "Ignoring unreadable lines in '" + p + "' (the first is line 9)\n"
+                   "Ignoring lines longer than 198 characters in '" + p + "' (the first is line 3)\n"
+                   "Ignoring keys before any [section] in '" + p + "' (the first is line 1: 'width')\n"
+                   "Ignoring repeated keys in '" + p + "', the first value counts (the first is line 7: 'title')\n");
+    EXPECT_EQ(s.title, "A");
+    EXPECT_EQ(s.refreshRate, 50); // after the NUL: still read
+}
+
+TEST(Settings, NoRegularFileIsReportedAtOnceAndDefaultsKept)
+{
+    const fs::path dir = fs::temp_directory_path() / ("murk-settings-odd-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "folder.ini");
+    ASSERT_EQ(::mkfifo((dir / "fifo.ini").c_str(), 0600), 0);
+    for (const fs::path& path : {dir / "folder.ini", dir / "fifo.ini"}) {
+        Settings s;
+        s.width = 1;
+        testing::internal::CaptureStdout();
+        loadSettings(s, path.string()); // a FIFO nobody writes to must not block
+        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+                  "ERROR: Failed to load '" + path.string() + "'. Using default values instead.\n");
+        EXPECT_EQ(s.width, 1280);
+    }
+    fs::remove_all(dir);
 }
 
 TEST(Settings, FarPlaneOnlyCountsInFreeCameraMode)

@@ -58,6 +58,23 @@ TEST(GameClock, StopRequestEndsAWaitPromptly)
     EXPECT_EQ(result, core::WaitResult::Stopped);
 }
 
+// At the slowest time scales a second of game time is more real time than a steady-clock
+// count holds; the wait must saturate and sleep, not wrap round to a negative wait and spin.
+TEST(GameClock, WaitAtATinyTimeScaleSleepsInsteadOfSpinning)
+{
+    for (const double scale : {1e-10, 1e-300}) {
+        core::GameClock clock(scale);
+        core::StopToken token;
+        std::atomic<long> wakeUps{0};
+        std::thread waiter([&] { clock.waitUntil(0.0, 5000.0, token, [&](double) { ++wakeUps; }); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        token.requestStop();
+        clock.interrupt();
+        waiter.join();
+        EXPECT_LE(wakeUps.load(), 2) << "time scale " << scale; // spinning wakes thousands of times
+    }
+}
+
 TEST(GameClock, TokenStoppedBeforeTheWaitNeverExpires)
 {
     core::GameClock clock;

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -26,6 +27,7 @@ struct BadInputCase {
     int exitCode;
     std::string expected; // a line the output must contain
     std::string absent;   // text the output must not contain (empty: nothing checked)
+    std::vector<std::string> extraArgs = {}; // after the usual five frames (a repeated option counts last)
     friend void PrintTo(const BadInputCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -147,6 +149,30 @@ Damage environment(std::string key, std::string value)
 
 const std::string SmallWindow = "[window]\nwidth = 160\nheight = 100\n";
 
+// A FIFO nobody writes to in place of a file: opening it to read would block for ever.
+Damage fifoInstead(std::string relative)
+{
+    return [=](GameDir& d, Env&) {
+        const fs::path path = d.file(relative);
+        if (relative.rfind("assets/", 0) == 0 && relative != "assets/settings.ini")
+            d.copyAssetFolder(fs::path(relative).parent_path().filename().string());
+        fs::remove(path);
+        ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0) << path;
+    };
+}
+
+Damage folderInstead(std::string relative)
+{
+    return [=](GameDir& d, Env&) {
+        if (relative.rfind("assets/", 0) == 0 && relative != "assets/settings.ini")
+            d.copyAssetFolder(fs::path(relative).parent_path().filename().string());
+        fs::remove(d.file(relative));
+        fs::create_directories(d.file(relative));
+    };
+}
+
+Damage nothing() { return [](GameDir&, Env&) {}; }
+
 std::vector<BadInputCase> cases()
 {
     std::vector<BadInputCase> c = {
@@ -214,6 +240,80 @@ std::vector<BadInputCase> cases()
         c.push_back({std::string("ModelGarbage_") + model, replaceAsset("models", file, garbage()), 1,
                      "ERROR: " + path, ""});
     }
+
+    // Hostile files, extreme settings and outputs that cannot be written.
+    std::string rootward;
+    for (int i = 0; i < 16; ++i)
+        rootward += "../";
+    const std::vector<BadInputCase> hostile = {
+        {"ScreenshotToFullDevice", nothing(), 1, "ERROR: Failed to save screenshot to '/dev/full'", "Screenshot saved",
+         {"--screenshot", "/dev/full"}},
+        {"ScreenshotIntoMissingFolder", nothing(), 1, "ERROR: Failed to save screenshot to 'no/such/shot.png'",
+         "Screenshot saved", {"--screenshot", "no/such/shot.png"}},
+        {"TraceIntoMissingFolder", nothing(), 1, "ERROR: Failed to open trace file 'no/such/trace.jsonl'", "",
+         {"--trace", "no/such/trace.jsonl"}},
+        {"TraceToFullDevice", nothing(), 1, "ERROR: Failed to write trace file '/dev/full'", "", {"--trace", "/dev/full"}},
+        {"InputScriptIsAFolder", folderInstead("script"), 1, "ERROR: Failed to read input script 'script'", "",
+         {"--input", "script"}},
+        {"InputScriptLineWithoutFrame", [](GameDir& d, Env&) { d.writeFile("script.txt", "1 down W\ndown W\n"); }, 1,
+         "ERROR: Bad input script 'script.txt', line 2", "", {"--input", "script.txt"}},
+        {"InputScriptMouseBeyondFloat", [](GameDir& d, Env&) { d.writeFile("script.txt", "1 mouse 1e39 0\n"); }, 1,
+         "ERROR: Bad input script 'script.txt', line 1", "", {"--input", "script.txt"}},
+        {"InputScriptFifo", fifoInstead("script.txt"), 1, "ERROR: Failed to read input script 'script.txt'", "",
+         {"--input", "script.txt"}},
+
+        {"SettingsFifo", fifoInstead("assets/settings.ini"), 0,
+         "ERROR: Failed to load 'assets/settings.ini'. Using default values instead.", ""},
+        {"SettingsIsAFolder", folderInstead("assets/settings.ini"), 0,
+         "ERROR: Failed to load 'assets/settings.ini'. Using default values instead.", ""},
+        {"ShaderFifo", fifoInstead("assets/shader/texture.vert"), 1,
+         "ERROR: Couldn't open shader file: assets/shader/texture.vert", ""},
+        {"ModelFifo", fifoInstead("assets/models/tree.obj"), 1, "ERROR: assets/models/tree.obj", ""},
+        {"MtlFifo", fifoInstead("assets/models/tree.mtl"), 0, "Material file [ tree.mtl ] not found", ""},
+        {"TextureFifo", fifoInstead("assets/textures/tree_albedo.png"), 0,
+         "Texture failed to load at path: tree_albedo.png", ""},
+        {"SoundFifo", fifoInstead("assets/audio/CollectItem.mp3"), 0,
+         "Sound failed to load at path: assets/audio/CollectItem.mp3", ""},
+        {"TextureIsAFolder", folderInstead("assets/textures/rock_albedo.png"), 0,
+         "Texture failed to load at path: rock_albedo.png", "basic_filebuf"},
+        {"TextureNamesZeroDevice", replaceAsset("models", "tree.mtl", "newmtl Bark\nmap_Kd " + rootward + "dev/zero\n"),
+         0, "Texture failed to load at path: " + rootward + "dev/zero", "bad_alloc"},
+        {"TextureSparseGigabyte",
+         [](GameDir& d, Env&) {
+             d.copyAssetFolder("textures");
+             fs::resize_file(d.file("assets/textures/ground_albedo.png"), 1ull << 30);
+         },
+         0, "Texture failed to load at path: ground_albedo.png", ""},
+        {"ModelIsAFolder", folderInstead("assets/models/ghost.obj"), 1, "ERROR: assets/models/ghost.obj", ""},
+        {"ModelCoordinateBeyondFloat",
+         [](GameDir& d, Env&) {
+             d.copyAssetFolder("models");
+             std::ofstream(d.file("assets/models/tree.obj"), std::ios::app) << "v 1e39 0 0\n";
+         },
+         1, "ERROR: assets/models/tree.obj: has a coordinate that is not a finite number", ""},
+        {"SoundIsAFolder", folderInstead("assets/audio/Background.mp3"), 0,
+         "Sound failed to load at path: assets/audio/Background.mp3", ""},
+
+        {"SettingsLongCommentInjectsNothing",
+         settings(SmallWindow + "; " + std::string(197, 'x') + "title = Injected\n"), 0,
+         "Ignoring lines longer than 198 characters in 'assets/settings.ini' (the first is line 4)", "unreadable"},
+        {"SettingsRepeatedSection", settings(SmallWindow + "title = One\n[window]\ntitle = Two\n"), 0,
+         "Ignoring repeated keys in 'assets/settings.ini', the first value counts (the first is line 6: 'title')", ""},
+        {"SettingsKeyBeforeAnySection", settings("fullscreen = true\n" + SmallWindow), 0,
+         "Ignoring keys before any [section] in 'assets/settings.ini' (the first is line 1: 'fullscreen')", ""},
+        {"SettingsTitleNotPrintable", settings(SmallWindow + "title = Bell\x07\n"), 0,
+         "Ignoring settings value title: not printable text of at most 100 characters; using Murkhollow", ""},
+        {"SettingsNearTooClose", settings(SmallWindow + "[camera]\nnear = 0.000001\n"), 0,
+         "Ignoring settings value near = 0.000001; using 0.1", ""},
+        {"SettingsFreeCameraFarTooFar", settings(SmallWindow + "freeCamera = true\n[camera]\nfar = 1e7\n"), 0,
+         "Ignoring settings value far = 1e7; using 100", ""},
+
+        {"ZeroFrames", nothing(), 2, "--frames needs a whole number of frames, at least 1", "", {"--frames", "0"}},
+        {"FrameTooShortToEverStep", nothing(), 2, "--fixed-dt needs seconds per frame", "", {"--fixed-dt", "1e-300"}},
+        {"WindowTooBigForAFramebuffer", settings("[window]\nwidth = 16384\nheight = 16384\n"), 1,
+         "ERROR: Failed to create framebuffers of 16384 x 16384 pixels", ""},
+    };
+    c.insert(c.end(), hostile.begin(), hostile.end());
     return c;
 }
 
@@ -232,7 +332,9 @@ TEST_P(BadInput, SaysWhatIsWrongAndNeitherCrashesNorHangs)
     GameDir dir(smallWindowSettings(160, 100));
     Env env;
     c.damage(dir, env);
-    const auto r = runGame(dir, {"--frames", "5", "--fixed-dt", "0.016"}, env, 120.0);
+    std::vector<std::string> args = {"--frames", "5", "--fixed-dt", "0.016"};
+    args.insert(args.end(), c.extraArgs.begin(), c.extraArgs.end());
+    const auto r = runGame(dir, args, env, 120.0);
     ASSERT_FALSE(r.timedOut) << r.output;
     EXPECT_EQ(r.signal, 0) << r.output;
     EXPECT_EQ(r.exitCode, c.exitCode) << r.output;

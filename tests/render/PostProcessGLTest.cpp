@@ -54,6 +54,7 @@ TEST_F(PostProcessGLTest, HdrTargetsHaveTheirFormatsAndStayBound)
     HdrTargets hdr = createHdrFramebuffer(32, 16);
     EXPECT_EQ(boundFramebuffer(), static_cast<GLint>(hdr.framebuffer));
     EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
+    EXPECT_TRUE(hdr.complete);
     GLint drawBuffers[2] = {};
     glGetIntegerv(GL_DRAW_BUFFER0, &drawBuffers[0]);
     glGetIntegerv(GL_DRAW_BUFFER1, &drawBuffers[1]);
@@ -91,6 +92,7 @@ TEST_F(PostProcessGLTest, IncompleteFramebufferIsReportedAndStartUpGoesOn)
     EXPECT_EQ(::testing::internal::GetCapturedStdout(),
               "Framebuffer error: " + std::to_string(GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT) + "\n");
     EXPECT_NE(hdr.framebuffer, 0u);
+    EXPECT_FALSE(hdr.complete); // the caller makes it a start-up failure
     destroyHdrFramebuffer(hdr);
 }
 

@@ -6,6 +6,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -99,3 +100,17 @@ TEST(InstanceOrder, EqualDistancesKeepTheirPlacementOrder) {
 }
 
 } // namespace
+
+// A near plane float cannot tell from the far one makes the far plane's row all zeros: the
+// frustum must still bound the sides and keep what is ahead, never go NaN and drop everything.
+TEST(InstanceOrder, UnresolvablePlanesBoundNothingInsteadOfEverything) {
+    const mat4 projection = glm::perspective(glm::radians(60.0f), 1.0f, 0.000001f, 45.0f);
+    const mat4 view = glm::lookAt(vec3(0), vec3(0, 0, -1), vec3(0, 1, 0));
+    const Frustum frustum = frustumFromViewProjection(projection * view);
+    for (const Plane* plane : {&frustum.nearFace, &frustum.farFace, &frustum.leftFace}) {
+        EXPECT_FALSE(std::isnan(plane->normal.x) || std::isnan(plane->distance));
+    }
+    std::vector<std::uint32_t> order;
+    orderVisibleInstances({placed(vec3(0, 0, -10)), placed(vec3(20, 0, -10))}, unitBounds, frustum, vec3(0), order);
+    EXPECT_THAT(order, ElementsAre(0));
+}

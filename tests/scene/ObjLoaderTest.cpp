@@ -10,8 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using scenetest::fixtureDir;
 using ::testing::ElementsAre;
@@ -158,6 +161,47 @@ TEST(LoaderFailures, FileWithoutTrianglesThrowsWithThePath) {
             EXPECT_EQ(std::string(e.what()), fixtureDir() + file + ": has no triangles");
         }
     }
+}
+
+// Files written by the test: a folder of its own, removed afterwards.
+class LoaderHostileFiles : public ::testing::Test {
+protected:
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("murk-obj-" + std::to_string(::getpid()));
+    void SetUp() override { std::filesystem::create_directories(dir); }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string directory() const { return dir.string() + "/"; }
+    void write(const std::string& name, const std::string& text) const { std::ofstream(dir / name) << text; }
+};
+
+TEST_F(LoaderHostileFiles, CoordinateBeyondFloatIsAnErrorNamingTheFile) {
+    for (const char* vertex : {"v 1e39 0 0", "v 0 -1e39 0", "v 0 0 1e400"}) {
+        write("far.obj", std::string(vertex) + "\nv 0 1 0\nv 1 0 0\nf 1 2 3\n");
+        try {
+            parseObj(directory(), "far.obj");
+            ADD_FAILURE() << vertex << " must not load";
+        } catch (const ModelLoadError& e) {
+            EXPECT_EQ(std::string(e.what()), directory() + "far.obj: has a coordinate that is not a finite number");
+        }
+    }
+    write("normal.obj", "v 0 0 0\nv 0 1 0\nv 1 0 0\nvn 0 0 1e39\nf 1//1 2//1 3//1\n");
+    EXPECT_THROW(parseObj(directory(), "normal.obj"), ModelLoadError);
+}
+
+TEST_F(LoaderHostileFiles, FifoInPlaceOfObjOrMtlIsRefusedAtOnce) {
+    ASSERT_EQ(::mkfifo((dir / "pipe.obj").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((dir / "pipe.mtl").c_str(), 0600), 0);
+    try {
+        parseObj(directory(), "pipe.obj"); // nobody writes: a blocking open would never return
+        ADD_FAILURE() << "a FIFO must not load";
+    } catch (const ModelLoadError& e) {
+        EXPECT_THAT(e.what(), HasSubstr("not a regular file"));
+    }
+    // A library that cannot be read leaves the model untextured, as a missing one does.
+    write("mesh.obj", "mtllib pipe.mtl\nv 0 0 0\nv 0 1 0\nv 1 0 0\nf 1 2 3\n");
+    testing::internal::CaptureStdout();
+    const ObjData data = parseObj(directory(), "mesh.obj");
+    EXPECT_THAT(testing::internal::GetCapturedStdout(), HasSubstr("Material file [ pipe.mtl ] not found"));
+    EXPECT_EQ(data.indices.size(), 3u);
 }
 
 TEST(TextureSlots, OrderTypesAndColourSpacePerMode) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,6 +46,9 @@ ProcessResult runProcess(const ProcessSpec& launch)
         _exit(127);
     }
     close(pipeFds[1]);
+    std::thread watcher;
+    if (launch.whileRunning)
+        watcher = std::thread(launch.whileRunning, static_cast<int>(pid));
     const auto deadline = start + std::chrono::duration<double>(launch.timeoutSeconds);
     char buf[4096];
     for (;;) {
@@ -64,6 +68,8 @@ ProcessResult runProcess(const ProcessSpec& launch)
         }
     }
     close(pipeFds[0]);
+    if (watcher.joinable())
+        watcher.join();
     int status = 0;
     waitpid(pid, &status, 0);
     result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -2,6 +2,7 @@
 // directory and environment, output captured, a time limit, no shell in between.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -24,6 +25,9 @@ struct ProcessSpec {
     std::vector<std::string> unsetEnv;
     double timeoutSeconds = 120.0;
     bool stdinFromDevNull = true;
+    // Run on a thread of its own with the started process's id (to signal it mid-run); must
+    // return by itself, the result waits for it.
+    std::function<void(int pid)> whileRunning;
 };
 
 ProcessResult runProcess(const ProcessSpec& launch);
