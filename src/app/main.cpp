@@ -9,6 +9,7 @@
 #include "app/Camera.h"
 #include "app/Diagnostics.h"
 #include "app/Input.h"
+#include "app/PhysicsStepping.h"
 #include "app/RunOptions.h"
 #include "app/Screenshot.h"
 #include "app/ScriptedInput.h"
@@ -38,11 +39,10 @@
 
 namespace {
 
-constexpr float PhysicsStep = 1.0f / 60.0f;
 constexpr const char* Version = "0.1.0";
 
 int frameCount = 0;
-float physicsAccumulator = 0.0f;
+PhysicsClock physicsClock;
 
 // A start-up failure: GLFW is terminated first, then the reason, then a key press is awaited
 // only when someone is at the terminal to press one.
@@ -242,11 +242,8 @@ int main(int argc, char** argv)
                 setPerFrameUniforms(shader, camera, dirLight, pointLight);
         phases.mark(FramePhase::Draw);
 
-        physicsAccumulator += deltaTime;
-        if (world && physicsAccumulator >= PhysicsStep) {
-            physicsAccumulator -= PhysicsStep;
-            world->step(PhysicsStep);
-        }
+        for (int steps = physicsClock.stepsFor(deltaTime); world && steps > 0; --steps)
+            world->step(PhysicsStepSeconds);
         phases.mark(FramePhase::Physics);
 
         if (!bare)
