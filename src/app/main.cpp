@@ -160,7 +160,7 @@ int main(int argc, char** argv)
     glfwSetMouseButtonCallback(window, mouseButtonCallback);
     glfwSetCursorPosCallback(window, cursorPosCallback);
     glfwSetScrollCallback(window, scrollCallback);
-    glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_DISABLED);
+    captureCursor(window);
 
     int framebufferWidth = 0;
     int framebufferHeight = 0;
