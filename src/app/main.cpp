@@ -103,6 +103,11 @@ int main(int argc, char** argv)
     if (options.benchmark == BenchmarkMode::Level && !script)
         script.emplace(benchmarkPath(*options.frames));
 
+    // The clock first: the Game's destructor still stops its timers through it, so it must
+    // outlive the Game.
+    core::GameClock clock(options.timeScale);
+    if (options.fixedDt)
+        clock.useFixedStep(*options.fixedDt);
     // The process-wide objects, made in their fixed order before anything else happens.
     auto game = std::make_unique<Game>();
     Settings settings;
@@ -110,9 +115,6 @@ int main(int argc, char** argv)
     const float farPlane = farPlaneFor(settings);
     Camera camera(settings.fov, static_cast<float>(settings.width) / static_cast<float>(settings.height),
                   settings.near, farPlane, settings.freeCamera);
-    core::GameClock clock(options.timeScale);
-    if (options.fixedDt)
-        clock.useFixedStep(*options.fixedDt);
 
     glfwSetErrorCallback(glfwErrorCallback);
     if (!glfwInit())

@@ -41,6 +41,7 @@ struct Level {
     std::vector<std::unique_ptr<GameObject>> ownedObjects;
     std::vector<std::unique_ptr<ParticleSystem>> ownedParticleSystems;
     std::vector<GameObject*> ghosts; // built by loadLevel, handed to the spawn hand-over one by one
+    std::size_t ghostsAdded = 0;     // how many of them are in the world; the next one is next in line
     Level();
     Level(const Level&) = delete;
     Level& operator=(const Level&) = delete;

@@ -7,6 +7,7 @@
 #include "core/Log.h"
 #include "game/Game.h"
 #include "game/GameGlobals.h"
+#include "game/GhostFreeze.h"
 
 #include <string>
 
@@ -82,8 +83,7 @@ void Game::startGhostFreezeTimer()
     const double startMs = clock->nowMs();
     timers.start(generation, [this, token, startMs, durationMs] {
         if (clock->waitUntil(startMs, durationMs, token, [](double) {}) == core::WaitResult::Expired) {
-            ghostFreezeRunning = false;
-            backpackCollected = false;
+            endGhostFreeze(backpackCollected, ghostFreezeRunning);
         } else {
             core::printLine("Stopped ghost teleport timer...");
         }

@@ -44,7 +44,7 @@ void Game::startGhostSpawnTimer(std::size_t ghostCount)
             const float x = area.randomCoordinate();
             const float z = area.randomCoordinate();
             const double speedFraction = core::randFraction();
-            spawnQueue.push(GhostSpawnRequest{game, static_cast<std::size_t>(index), x, z, speedFraction});
+            spawnQueue.push(GhostSpawnRequest{game, x, z, speedFraction});
             ghostsSpawned += 1;
         }
     });
