@@ -8,6 +8,7 @@
 #include "app/BenchmarkReport.h"
 #include "app/Camera.h"
 #include "app/Diagnostics.h"
+#include "app/FrameTimer.h"
 #include "app/Input.h"
 #include "app/PhysicsStepping.h"
 #include "app/RunOptions.h"
@@ -215,7 +216,7 @@ int main(int argc, char** argv)
     if (!options.tracePath.empty())
         trace = std::make_unique<TraceWriter>(options.tracePath);
 
-    float lastFrameTime = static_cast<float>(glfwGetTime());
+    FrameTimer frameTimer(glfwGetTime());
     float deltaTime = 0.0f;
     float fpsElapsed = 0.0f;
     long frame = 0;
@@ -277,11 +278,9 @@ int main(int argc, char** argv)
                 core::printLine("ERROR: Failed to save screenshot to '" + options.screenshotPath + "'");
         }
 
-        const float now = static_cast<float>(glfwGetTime());
         ++frameCount;
-        const float realDelta = now - lastFrameTime;
+        const float realDelta = frameTimer.next(glfwGetTime());
         deltaTime = options.fixedDt ? static_cast<float>(*options.fixedDt) : realDelta;
-        lastFrameTime = now;
         fpsElapsed += realDelta;
         updateWindowTitle(window, settings, frameCount, fpsElapsed);
         clock.advanceFrame();

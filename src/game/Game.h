@@ -145,6 +145,8 @@ public:
     void startGhostTeleportTimer();
 
 private:
+    // Starts a timer thread the clock knows of, so fixed-step runs wait for it (GameClock::settle).
+    void runTimer(std::uint64_t game, std::function<void()> body);
     void addSpawnedGhosts();
     void ensureClock();
 };
