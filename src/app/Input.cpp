@@ -1,6 +1,7 @@
 #include "app/Input.h"
 
 #include "app/Camera.h"
+#include "app/InputRecording.h"
 #include "app/KeyTaps.h"
 #include "app/Player.h"
 #include "game/Game.h"
@@ -22,6 +23,7 @@ bool wireframe = false;
 bool faceCulling = true;
 std::array<bool, GLFW_KEY_LAST + 1> scriptedKeys{};
 KeyTaps keyTaps;
+InputRecorder* recorder = nullptr;
 
 // Camera, controller moves and the contact handler: what processInput does with the keys.
 void readFrameInput(GLFWwindow* window, float deltaTime);
@@ -29,6 +31,7 @@ void readFrameInput(GLFWwindow* window, float deltaTime);
 } // namespace
 
 void setInputContext(InputContext* c) { context = c; }
+void setInputRecorder(InputRecorder* r) { recorder = r; }
 
 bool wireframeEnabled() { return wireframe; }
 bool faceCullingEnabled() { return faceCulling; }
@@ -60,6 +63,8 @@ bool isKeyDown(GLFWwindow* window, int key)
 
 void keyCallback(GLFWwindow* window, int key, int, int action, int)
 {
+    if (recorder)
+        recorder->key(key, action);
     if (action == GLFW_PRESS)
         keyTaps.pressed(key);
     if (action != GLFW_RELEASE || !context || !context->game)
@@ -99,6 +104,8 @@ void keyCallback(GLFWwindow* window, int key, int, int action, int)
 
 void cursorPosCallback(GLFWwindow*, double x, double y)
 {
+    if (recorder)
+        recorder->cursor(x, y);
     if (firstMouse) {
         lastX = x;
         lastY = y;

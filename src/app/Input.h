@@ -16,6 +16,10 @@ struct InputContext {
 };
 void setInputContext(InputContext* context);
 
+class InputRecorder;
+// --record: every key and cursor event the callbacks see is written there too (or nowhere).
+void setInputRecorder(InputRecorder* recorder);
+
 void keyCallback(GLFWwindow* window, int key, int scancode, int action, int mods);
 void cursorPosCallback(GLFWwindow* window, double x, double y);
 void mouseButtonCallback(GLFWwindow* window, int button, int action, int mods);

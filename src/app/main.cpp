@@ -10,6 +10,7 @@
 #include "app/Diagnostics.h"
 #include "app/FrameTimer.h"
 #include "app/Input.h"
+#include "app/InputRecording.h"
 #include "app/PhysicsStepping.h"
 #include "app/RunOptions.h"
 #include "app/Screenshot.h"
@@ -75,7 +76,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "murkhollow: %s\n%s", parsed.error.c_str(), runOptionsHelp().c_str());
         return 2;
     }
-    const RunOptions& options = parsed.options;
+    RunOptions options = parsed.options;
     if (options.showHelp) {
         std::printf("%s", runOptionsHelp().c_str());
         return 0;
@@ -99,6 +100,30 @@ int main(int argc, char** argv)
         }
         script.emplace(std::move(events.events));
     }
+    std::optional<Recording> replay;
+    if (!options.replayPath.empty()) {
+        const auto text = readWholeFile(options.replayPath);
+        if (!text) {
+            core::printLine("ERROR: Failed to read recording '" + options.replayPath + "'");
+            return 1;
+        }
+        replay = parseRecording(*text);
+        if (!replay->error.empty()) {
+            core::printLine("ERROR: Bad recording '" + options.replayPath + "', " + replay->error);
+            return 1;
+        }
+        script.emplace(std::move(replay->events));
+        if (!options.frames)
+            options.frames = static_cast<long>(replay->frameSeconds.size());
+    }
+    std::unique_ptr<InputRecorder> recorder;
+    if (!options.recordPath.empty()) {
+        recorder = std::make_unique<InputRecorder>(options.recordPath);
+        if (!recorder->isOpen()) {
+            core::printLine("ERROR: Failed to write recording '" + options.recordPath + "'");
+            return 1;
+        }
+    }
     const bool benchmarking = options.benchmark != BenchmarkMode::Off;
     const bool bare = options.benchmark == BenchmarkMode::Bare;
     if (options.benchmark == BenchmarkMode::Level && !script)
@@ -109,6 +134,9 @@ int main(int argc, char** argv)
     core::GameClock clock(options.timeScale);
     if (options.fixedDt)
         clock.useFixedStep(*options.fixedDt);
+    // A recorded game's timers act at frame boundaries, as its replay's will.
+    if (replay || recorder)
+        clock.useFixedStep(options.fixedDt.value_or(0.0));
     // The process-wide objects, made in their fixed order before anything else happens.
     auto game = std::make_unique<Game>();
     Settings settings;
@@ -159,9 +187,13 @@ int main(int argc, char** argv)
 
     InputContext inputContext{game.get(), &camera};
     setInputContext(&inputContext);
-    glfwSetKeyCallback(window, keyCallback);
+    setInputRecorder(recorder.get());
+    // A replay hears only its recording.
+    if (!replay) {
+        glfwSetKeyCallback(window, keyCallback);
+        glfwSetCursorPosCallback(window, cursorPosCallback);
+    }
     glfwSetMouseButtonCallback(window, mouseButtonCallback);
-    glfwSetCursorPosCallback(window, cursorPosCallback);
     glfwSetScrollCallback(window, scrollCallback);
     captureCursor(window);
 
@@ -217,6 +249,7 @@ int main(int argc, char** argv)
         trace = std::make_unique<TraceWriter>(options.tracePath);
 
     FrameTimer frameTimer(glfwGetTime());
+    double frameSeconds = 0.0; // this frame's time as the clock takes it
     float deltaTime = 0.0f;
     float fpsElapsed = 0.0f;
     long frame = 0;
@@ -228,11 +261,13 @@ int main(int argc, char** argv)
             keepPlayerAlive();
         phases.startFrame();
 
+        if (recorder)
+            recorder->beginFrame(frame, frameSeconds);
         glfwPollEvents();
         // The walk starts with the measured frames; during the warm-up the player stands.
         if (script && !warming)
             script->feed(window, benchmarking ? measuredFrame : frame);
-        processInput(window, deltaTime);
+        processInput(replay ? nullptr : window, deltaTime);
         phases.mark(FramePhase::Input);
 
         glBindFramebuffer(GL_FRAMEBUFFER, hdr.framebuffer);
@@ -280,10 +315,16 @@ int main(int argc, char** argv)
 
         ++frameCount;
         const float realDelta = frameTimer.next(glfwGetTime());
-        deltaTime = options.fixedDt ? static_cast<float>(*options.fixedDt) : realDelta;
+        frameSeconds = options.fixedDt ? *options.fixedDt : realDelta;
+        if (replay)
+            frameSeconds = static_cast<std::size_t>(frame) < replay->frameSeconds.size() ? replay->frameSeconds[frame] : 0.0;
+        deltaTime = static_cast<float>(frameSeconds);
         fpsElapsed += realDelta;
         updateWindowTitle(window, settings, frameCount, fpsElapsed);
-        clock.advanceFrame();
+        if (replay || recorder)
+            clock.advanceFrameBy(frameSeconds);
+        else
+            clock.advanceFrame();
         phases.mark(FramePhase::Post);
 
         glfwSwapBuffers(window);
@@ -305,6 +346,7 @@ int main(int argc, char** argv)
     if (options.benchmark == BenchmarkMode::Level)
         report.ghosts = ghostsSpawned.load();
 
+    setInputRecorder(nullptr);
     destroyFramework();
     game->destroy();
     // The level's models free their GL objects here, while the context still exists.

@@ -30,6 +30,14 @@ void GameClock::advanceFrame()
     settle();
 }
 
+void GameClock::advanceFrameBy(double frameSeconds)
+{
+    if (!fixedStep_)
+        return;
+    advanceMs(frameSeconds * 1000.0 * timeScale_);
+    settle();
+}
+
 void GameClock::advanceMs(double ms)
 {
     {

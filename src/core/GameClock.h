@@ -46,6 +46,9 @@ public:
 
     // Called once per frame by the frame loop; in fixed-step mode moves the clock by one step.
     void advanceFrame();
+    // Moves a fixed-step clock by a frame of its own length and settles, as advanceFrame does:
+    // the frames of a recorded or replayed game differ in length.
+    void advanceFrameBy(double frameSeconds);
     // Moves a fixed-step clock by ms game milliseconds (tests and the frame loop).
     void advanceMs(double ms);
 
