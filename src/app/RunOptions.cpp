@@ -84,6 +84,8 @@ ParsedOptions parseRunOptions(const std::vector<std::string>& args)
             return fail("unknown option '" + arg + "'");
         }
     }
+    if (!o.replayPath.empty() && !o.inputPath.empty())
+        return fail("--replay plays the input it recorded; leave out --input");
     // A benchmark is a replay: the same frames at the same game time on every run.
     if (o.benchmark != BenchmarkMode::Off) {
         if (!o.frames)
