@@ -1,7 +1,6 @@
 #include "app/Player.h"
 
 #include "app/VerticalTicks.h"
-
 #include "core/Log.h"
 #include "game/GameGlobals.h"
 #include "game/UserControllerHitReport.h"
