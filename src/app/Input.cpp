@@ -1,6 +1,8 @@
 #include "app/Input.h"
 
 #include "app/Camera.h"
+#include "app/InputRecording.h"
+#include "app/KeyTaps.h"
 #include "app/Player.h"
 #include "game/Game.h"
 #include "physics/CharacterController.h"
@@ -13,15 +15,23 @@ namespace {
 
 InputContext* context = nullptr;
 bool firstMouse = true;
-float lastX = 0.0f;
-float lastY = 0.0f;
+// Doubles: the captured cursor's virtual position grows without bound as the player turns,
+// and in single precision small moves far from the origin would round away.
+double lastX = 0.0;
+double lastY = 0.0;
 bool wireframe = false;
 bool faceCulling = true;
 std::array<bool, GLFW_KEY_LAST + 1> scriptedKeys{};
+KeyTaps keyTaps;
+InputRecorder* recorder = nullptr;
+
+// Camera, controller moves and the contact handler: what processInput does with the keys.
+void readFrameInput(GLFWwindow* window, float deltaTime);
 
 } // namespace
 
 void setInputContext(InputContext* c) { context = c; }
+void setInputRecorder(InputRecorder* r) { recorder = r; }
 
 bool wireframeEnabled() { return wireframe; }
 bool faceCullingEnabled() { return faceCulling; }
@@ -29,10 +39,11 @@ bool faceCullingEnabled() { return faceCulling; }
 void resetInputState()
 {
     firstMouse = true;
-    lastX = lastY = 0.0f;
+    lastX = lastY = 0.0;
     wireframe = false;
     faceCulling = true;
     scriptedKeys.fill(false);
+    keyTaps.clear();
 }
 
 void setScriptedKey(int key, bool down)
@@ -45,11 +56,17 @@ bool isKeyDown(GLFWwindow* window, int key)
 {
     if (key >= 0 && key <= GLFW_KEY_LAST && scriptedKeys[static_cast<std::size_t>(key)])
         return true;
+    if (keyTaps.wasPressed(key))
+        return true;
     return window && glfwGetKey(window, key) == GLFW_PRESS;
 }
 
 void keyCallback(GLFWwindow* window, int key, int, int action, int)
 {
+    if (recorder)
+        recorder->key(key, action);
+    if (action == GLFW_PRESS)
+        keyTaps.pressed(key);
     if (action != GLFW_RELEASE || !context || !context->game)
         return;
     Game& game = *context->game;
@@ -87,17 +104,17 @@ void keyCallback(GLFWwindow* window, int key, int, int action, int)
 
 void cursorPosCallback(GLFWwindow*, double x, double y)
 {
-    const auto fx = static_cast<float>(x);
-    const auto fy = static_cast<float>(y);
+    if (recorder)
+        recorder->cursor(x, y);
     if (firstMouse) {
-        lastX = fx;
-        lastY = fy;
+        lastX = x;
+        lastY = y;
         firstMouse = false;
     }
-    const float xoffset = fx - lastX;
-    const float yoffset = lastY - fy;
-    lastX = fx;
-    lastY = fy;
+    const auto xoffset = static_cast<float>(x - lastX);
+    const auto yoffset = static_cast<float>(lastY - y);
+    lastX = x;
+    lastY = y;
     if (context && context->camera)
         context->camera->processMouse(xoffset, yoffset);
 }
@@ -106,7 +123,23 @@ void cursorPosCallback(GLFWwindow*, double x, double y)
 void mouseButtonCallback(GLFWwindow*, int, int, int) {}
 void scrollCallback(GLFWwindow*, double, double) {}
 
+void captureCursor(GLFWwindow* window)
+{
+    glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_DISABLED);
+    // Raw motion skips the desktop's pointer acceleration, so a turn is the hand's own.
+    if (glfwRawMouseMotionSupported())
+        glfwSetInputMode(window, GLFW_RAW_MOUSE_MOTION, GLFW_TRUE);
+}
+
 void processInput(GLFWwindow* window, float deltaTime)
+{
+    readFrameInput(window, deltaTime);
+    keyTaps.clear();
+}
+
+namespace {
+
+void readFrameInput(GLFWwindow* window, float deltaTime)
 {
     if (!context || !context->game || !context->camera)
         return;
@@ -137,3 +170,5 @@ void processInput(GLFWwindow* window, float deltaTime)
     player->move(displacement, deltaTime);
     camera.setPosition(vec3(player->controller->getPosition()));
 }
+
+} // namespace

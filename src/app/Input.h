@@ -1,4 +1,5 @@
-// Keyboard and mouse: movement polled once per frame, toggles on key release, mouse look.
+// Keyboard and mouse: movement polled once per frame (a tap between frames counts as one
+// frame held), toggles on key release, mouse look.
 // Scripted input (--input) goes through the same callbacks and the same key state.
 #pragma once
 
@@ -15,12 +16,20 @@ struct InputContext {
 };
 void setInputContext(InputContext* context);
 
+class InputRecorder;
+// --record: every key and cursor event the callbacks see is written there too (or nowhere).
+void setInputRecorder(InputRecorder* recorder);
+
 void keyCallback(GLFWwindow* window, int key, int scancode, int action, int mods);
 void cursorPosCallback(GLFWwindow* window, double x, double y);
 void mouseButtonCallback(GLFWwindow* window, int button, int action, int mods);
 void scrollCallback(GLFWwindow* window, double xoffset, double yoffset);
 
+// Once per frame; keys tapped since the last frame count as held for this one.
 void processInput(GLFWwindow* window, float deltaTime);
+
+// Hides and captures the cursor for mouse look, with raw motion where the system has it.
+void captureCursor(GLFWwindow* window);
 
 // Held down by scripted input; processInput treats it like a real key press.
 void setScriptedKey(int key, bool down);

@@ -1,5 +1,6 @@
 #include "app/Player.h"
 
+#include "app/VerticalTicks.h"
 #include "core/Log.h"
 #include "game/GameGlobals.h"
 #include "game/UserControllerHitReport.h"
@@ -44,28 +45,39 @@ void Player::move(vec3 displacement, float deltaTime, const physics::ControllerF
     moveBy(displacement, deltaTime, filters);
 }
 
+// A frame runs the ticks of 1/60 s its time holds (VerticalTicks.h); at 60 frames a second it is
+// one move per frame, exactly as the rule has always been written.
 void Player::applyGravity(float deltaTime)
+{
+    const VerticalTicks ticks = verticalTicksFor(deltaTime);
+    for (int i = 0; i < ticks.substeps; ++i)
+        applyGravityTick(ticks.substepSeconds, ticks.ticksPerSubstep);
+}
+
+void Player::applyGravityTick(float seconds, float tickShare)
 {
     lastY = controller->getPosition().y;
     pushVector.x = 0.0f;
     pushVector.z = 0.0f;
+    if (rising || falling)
+        airSeconds += seconds;
     if (rising) {
-        const float dy = -gravity * velocityFactor * deltaTime;
+        const float dy = -gravity * velocityFactor * seconds;
         pushVector.y = dy * 10.0f;
-        moveBy(vec3(0.0f, dy, 0.0f), deltaTime);
+        moveBy(vec3(0.0f, dy, 0.0f), seconds);
         if (velocityFactor >= 0.3f)
-            velocityFactor -= velocityStep;
+            velocityFactor -= velocityStep * tickShare;
         if (lastY > jumpApexY || (collisionFlags & physics::CollisionUp)) {
             rising = false;
             falling = true;
             velocityFactor = 0.0f;
         }
     } else {
-        const float dy = gravity * velocityFactor * deltaTime;
+        const float dy = gravity * velocityFactor * seconds;
         pushVector.y = dy * 10.0f;
-        moveBy(vec3(0.0f, dy, 0.0f), deltaTime);
+        moveBy(vec3(0.0f, dy, 0.0f), seconds);
         if (velocityFactor >= 0.0f)
-            velocityFactor += velocityStep;
+            velocityFactor += velocityStep * tickShare;
         if (collisionFlags & physics::CollisionDown) {
             falling = false;
             velocityFactor = 0.0f;
@@ -86,6 +98,7 @@ void Player::jump(float deltaTime)
         core::printLine("Jumping");
         rising = true;
         falling = false;
+        airSeconds = 0.0;
     }
 }
 

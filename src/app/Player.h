@@ -35,7 +35,7 @@ public:
     bool rising = false;
     bool falling = true; // so the player drops onto the ground at start
     float gravity = -11.0f;
-    float velocityStep = 0.04f; // per frame, not per second
+    float velocityStep = 0.04f; // per tick of 1/60 s (app/VerticalTicks.h), whatever the frame rate
     float velocityFactor = 1.0f;
     float jumpHeight = 2.5f;
     float jumpApexY = 2.5f;
@@ -48,6 +48,8 @@ public:
     float stepOffset = 0.01f;
     float contactOffset = 0.001f;
     dvec3 startPosition;
+    // Game time the latest jump spent rising and falling, to the tick it landed in.
+    double airSeconds = 0.0;
 
     static constexpr float MinDistance = 0.001f;
 
@@ -61,5 +63,7 @@ public:
     void release();
 
 private:
+    // One tick (or, above 60 frames a second, the share tickShare of one) of seconds.
+    void applyGravityTick(float seconds, float tickShare);
     void moveBy(vec3 displacement, float deltaTime, const physics::ControllerFilters& filters = {});
 };

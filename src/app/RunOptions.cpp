@@ -71,6 +71,12 @@ ParsedOptions parseRunOptions(const std::vector<std::string>& args)
         } else if (arg == "--trace") {
             if (!value(o.tracePath) || o.tracePath.empty())
                 return fail("--trace needs a file name");
+        } else if (arg == "--record") {
+            if (!value(o.recordPath) || o.recordPath.empty())
+                return fail("--record needs a file name");
+        } else if (arg == "--replay") {
+            if (!value(o.replayPath) || o.replayPath.empty())
+                return fail("--replay needs a file name");
         } else if (arg == "--benchmark") {
             o.benchmark = BenchmarkMode::Level;
         } else if (arg == "--benchmark=bare") {
@@ -79,6 +85,8 @@ ParsedOptions parseRunOptions(const std::vector<std::string>& args)
             return fail("unknown option '" + arg + "'");
         }
     }
+    if (!o.replayPath.empty() && !o.inputPath.empty())
+        return fail("--replay plays the input it recorded; leave out --input");
     // A benchmark is a replay: the same frames at the same game time on every run.
     if (o.benchmark != BenchmarkMode::Off) {
         if (!o.frames)
@@ -104,6 +112,8 @@ std::string runOptionsHelp()
            "                     lines: '<frame> down|up <KEY>' or '<frame> mouse <dx> <dy>'\n"
            "                     (KEY: W A S D C Y SPACE LEFT_SHIFT ESCAPE F1..F12; '#' comments)\n"
            "  --trace FILE       write one JSON object per frame (positions, lives, flags, objects)\n"
+           "  --record FILE      write what you do (keys, mouse, every frame's time) to FILE\n"
+           "  --replay FILE      play a recorded game back exactly, frame by frame\n"
            "  --benchmark        walk a fixed path through the first level with every ghost chasing\n"
            "                     and print frame timings as one JSON line (default 600 frames\n"
            "                     of 1/60 s; --frames and --fixed-dt change that)\n"

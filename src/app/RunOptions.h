@@ -16,6 +16,8 @@ struct RunOptions {
     std::string screenshotPath;          // PNG of the last composited frame
     std::string inputPath;               // scripted input
     std::string tracePath;               // one JSON object per frame
+    std::string recordPath;              // what the player did, frame by frame, for --replay
+    std::string replayPath;              // plays a --record file back
     BenchmarkMode benchmark = BenchmarkMode::Off;
     bool showHelp = false;
     bool showVersion = false;

@@ -9,7 +9,10 @@
 #include "app/Camera.h"
 #include "app/Diagnostics.h"
 #include "app/DisplayLoss.h"
+#include "app/FrameTimer.h"
 #include "app/Input.h"
+#include "app/InputRecording.h"
+#include "app/PhysicsStepping.h"
 #include "app/RunOptions.h"
 #include "app/Screenshot.h"
 #include "app/ScriptedInput.h"
@@ -40,11 +43,10 @@
 
 namespace {
 
-constexpr float PhysicsStep = 1.0f / 60.0f;
 constexpr const char* Version = "0.1.0";
 
 int frameCount = 0;
-float physicsAccumulator = 0.0f;
+PhysicsClock physicsClock;
 
 // A start-up failure: GLFW is terminated first, then the reason, then a key press is awaited
 // only when someone is at the terminal to press one.
@@ -66,7 +68,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "murkhollow: %s\n%s", parsed.error.c_str(), runOptionsHelp().c_str());
         return 2;
     }
-    const RunOptions& options = parsed.options;
+    RunOptions options = parsed.options;
     if (options.showHelp) {
         std::printf("%s", runOptionsHelp().c_str());
         return 0;
@@ -100,11 +102,43 @@ int main(int argc, char** argv)
         }
     }
     int exitCode = 0; // 1 once an output could not be written
+    std::optional<Recording> replay;
+    if (!options.replayPath.empty()) {
+        const core::FileRead text = core::readRegularFile(options.replayPath);
+        if (!text.ok()) {
+            core::printLine("ERROR: Failed to read recording '" + options.replayPath + "': " + text.error);
+            return 1;
+        }
+        replay = parseRecording(text.bytes);
+        if (!replay->error.empty()) {
+            core::printLine("ERROR: Bad recording '" + options.replayPath + "', " + replay->error);
+            return 1;
+        }
+        script.emplace(std::move(replay->events));
+        if (!options.frames)
+            options.frames = static_cast<long>(replay->frameSeconds.size());
+    }
+    std::unique_ptr<InputRecorder> recorder;
+    if (!options.recordPath.empty()) {
+        recorder = std::make_unique<InputRecorder>(options.recordPath);
+        if (!recorder->isOpen()) {
+            core::printLine("ERROR: Failed to write recording '" + options.recordPath + "'");
+            return 1;
+        }
+    }
     const bool benchmarking = options.benchmark != BenchmarkMode::Off;
     const bool bare = options.benchmark == BenchmarkMode::Bare;
     if (options.benchmark == BenchmarkMode::Level && !script)
         script.emplace(benchmarkPath(*options.frames));
 
+    // The clock first: the Game's destructor still stops its timers through it, so it must
+    // outlive the Game.
+    core::GameClock clock(options.timeScale);
+    if (options.fixedDt)
+        clock.useFixedStep(*options.fixedDt);
+    // A recorded game's timers act at frame boundaries, as its replay's will.
+    if (replay || recorder)
+        clock.useFixedStep(options.fixedDt.value_or(0.0));
     // The process-wide objects, made in their fixed order before anything else happens.
     auto game = std::make_unique<Game>();
     Settings settings;
@@ -112,9 +146,6 @@ int main(int argc, char** argv)
     const float farPlane = farPlaneFor(settings);
     Camera camera(settings.fov, static_cast<float>(settings.width) / static_cast<float>(settings.height),
                   settings.near, farPlane, settings.freeCamera);
-    core::GameClock clock(options.timeScale);
-    if (options.fixedDt)
-        clock.useFixedStep(*options.fixedDt);
 
     // Ctrl-C and SIGTERM are a quit request, acted on like Escape after the frame's events.
     const StopSignals stopSignals;
@@ -166,11 +197,15 @@ int main(int argc, char** argv)
 
     InputContext inputContext{game.get(), &camera};
     setInputContext(&inputContext);
-    glfwSetKeyCallback(window, keyCallback);
+    setInputRecorder(recorder.get());
+    // A replay hears only its recording.
+    if (!replay) {
+        glfwSetKeyCallback(window, keyCallback);
+        glfwSetCursorPosCallback(window, cursorPosCallback);
+    }
     glfwSetMouseButtonCallback(window, mouseButtonCallback);
-    glfwSetCursorPosCallback(window, cursorPosCallback);
     glfwSetScrollCallback(window, scrollCallback);
-    glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_DISABLED);
+    captureCursor(window);
 
     int framebufferWidth = 0;
     int framebufferHeight = 0;
@@ -225,7 +260,8 @@ int main(int argc, char** argv)
     const DirectionalLight dirLight{vec3(1.5f), glm::normalize(vec3(0.0f, -1.0f, -1.0f))};
     const PointLight pointLight{vec3(8.0f), vec3(5.0f, 5.0f, -3.0f), vec3(1.0f, 0.14f, 0.07f)};
 
-    float lastFrameTime = static_cast<float>(glfwGetTime());
+    FrameTimer frameTimer(glfwGetTime());
+    double frameSeconds = 0.0; // this frame's time as the clock takes it
     float deltaTime = 0.0f;
     float fpsElapsed = 0.0f;
     long frame = 0;
@@ -237,6 +273,8 @@ int main(int argc, char** argv)
             keepPlayerAlive();
         phases.startFrame();
 
+        if (recorder)
+            recorder->beginFrame(frame, frameSeconds);
         glfwPollEvents();
         if (stopSignals.requested() && !glfwWindowShouldClose(window)) {
             game->stopTimers();
@@ -245,7 +283,7 @@ int main(int argc, char** argv)
         // The walk starts with the measured frames; during the warm-up the player stands.
         if (script && !warming)
             script->feed(window, benchmarking ? measuredFrame : frame);
-        processInput(window, deltaTime);
+        processInput(replay ? nullptr : window, deltaTime);
         phases.mark(FramePhase::Input);
 
         glBindFramebuffer(GL_FRAMEBUFFER, hdr.framebuffer);
@@ -258,11 +296,8 @@ int main(int argc, char** argv)
                 setPerFrameUniforms(shader, camera, dirLight, pointLight);
         phases.mark(FramePhase::Draw);
 
-        physicsAccumulator += deltaTime;
-        if (world && physicsAccumulator >= PhysicsStep) {
-            physicsAccumulator -= PhysicsStep;
-            world->step(PhysicsStep);
-        }
+        for (int steps = physicsClock.stepsFor(deltaTime); world && steps > 0; --steps)
+            world->step(PhysicsStepSeconds);
         phases.mark(FramePhase::Physics);
 
         if (!bare)
@@ -303,14 +338,18 @@ int main(int argc, char** argv)
             }
         }
 
-        const float now = static_cast<float>(glfwGetTime());
         ++frameCount;
-        const float realDelta = now - lastFrameTime;
-        deltaTime = options.fixedDt ? static_cast<float>(*options.fixedDt) : realDelta;
-        lastFrameTime = now;
+        const float realDelta = frameTimer.next(glfwGetTime());
+        frameSeconds = options.fixedDt ? *options.fixedDt : realDelta;
+        if (replay)
+            frameSeconds = static_cast<std::size_t>(frame) < replay->frameSeconds.size() ? replay->frameSeconds[frame] : 0.0;
+        deltaTime = static_cast<float>(frameSeconds);
         fpsElapsed += realDelta;
         updateWindowTitle(window, settings, frameCount, fpsElapsed);
-        clock.advanceFrame();
+        if (replay || recorder)
+            clock.advanceFrameBy(frameSeconds);
+        else
+            clock.advanceFrame();
         phases.mark(FramePhase::Post);
 
         glfwSwapBuffers(window);
@@ -332,6 +371,7 @@ int main(int argc, char** argv)
     if (options.benchmark == BenchmarkMode::Level)
         report.ghosts = ghostsSpawned.load();
 
+    setInputRecorder(nullptr);
     destroyFramework();
     game->destroy();
     // The level's models free their GL objects here, while the context still exists.

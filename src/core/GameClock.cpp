@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace core {
 
@@ -38,8 +39,18 @@ double GameClock::nowMs() const
 
 void GameClock::advanceFrame()
 {
-    if (fixedStep_)
-        advanceMs(fixedStepSeconds_ * 1000.0 * timeScale_);
+    if (!fixedStep_)
+        return;
+    advanceMs(fixedStepSeconds_ * 1000.0 * timeScale_);
+    settle();
+}
+
+void GameClock::advanceFrameBy(double frameSeconds)
+{
+    if (!fixedStep_)
+        return;
+    advanceMs(frameSeconds * 1000.0 * timeScale_);
+    settle();
 }
 
 void GameClock::advanceMs(double ms)
@@ -57,32 +68,74 @@ void GameClock::interrupt()
     changed_.notify_all();
 }
 
-// Sleeps until something may have changed: the deadline in real time, a manual advance, or
-// an interrupt. Returns after at most one wake-up; the caller re-checks its conditions.
-bool GameClock::waitStep(double deadlineMs, const StopToken& token)
+// Sleeps until wakeAtMs, a stop, or (real time) an interrupt. Returns after at most one
+// wake-up; the caller re-checks its conditions.
+void GameClock::waitStep(double wakeAtMs, const StopToken& token)
 {
     std::unique_lock lock(mutex_);
     if (token.stopRequested())
-        return true;
+        return;
     if (fixedStep_) {
-        const double seen = manualMs_.load();
-        if (seen >= deadlineMs)
-            return true;
+        if (manualMs_.load() >= wakeAtMs)
+            return;
+        const Sleeper me{wakeAtMs, &token};
+        sleepers_.push_back(&me);
+        --awakeTimers_;
+        settled_.notify_all();
         // The timeout only guards against a lost wake-up; a fixed clock moves by advanceMs.
-        changed_.wait_for(lock, std::chrono::milliseconds(50),
-            [&] { return manualMs_.load() != seen || token.stopRequested(); });
-        return true;
+        while (!(manualMs_.load() >= wakeAtMs || token.stopRequested()))
+            changed_.wait_for(lock, std::chrono::milliseconds(100));
+        sleepers_.erase(std::find(sleepers_.begin(), sleepers_.end(), &me));
+        ++awakeTimers_;
+        return;
     }
-    const double remainingMs = std::max(0.0, deadlineMs - nowMs());
-    // Wake at least once a second of game time so ticking waiters can publish progress.
-    const double sleepGameMs = std::min(remainingMs, 1000.0 - std::fmod(nowMs(), 1000.0) + 1.0);
-    changed_.wait_for(lock, saturatingRealDuration(sleepGameMs / timeScale_), [&] { return token.stopRequested(); });
-    return true;
+    const double remainingMs = std::max(0.0, wakeAtMs - nowMs());
+    changed_.wait_for(lock, saturatingRealDuration(remainingMs / timeScale_), [&] { return token.stopRequested(); });
+}
+
+WaitResult GameClock::waitUntil(double startMs, double ms, const StopToken& token)
+{
+    return waitLoop(startMs, ms, token, false, [](double) {});
 }
 
 WaitResult GameClock::waitFor(double ms, const StopToken& token)
 {
-    return waitUntil(nowMs(), ms, token, [](double) {});
+    return waitUntil(nowMs(), ms, token);
+}
+
+void GameClock::timerStarting()
+{
+    std::lock_guard lock(mutex_);
+    ++awakeTimers_;
+}
+
+void GameClock::timerEnded()
+{
+    {
+        std::lock_guard lock(mutex_);
+        --awakeTimers_;
+    }
+    settled_.notify_all();
+}
+
+bool GameClock::settledLocked() const
+{
+    if (awakeTimers_ > 0)
+        return false;
+    const double now = manualMs_.load();
+    return std::none_of(sleepers_.begin(), sleepers_.end(),
+                        [now](const Sleeper* s) { return s->wakeAtMs <= now || s->token->stopRequested(); });
+}
+
+void GameClock::settle()
+{
+    if (!fixedStep_)
+        return;
+    std::unique_lock lock(mutex_);
+    // Timers act in microseconds; a machine too loaded to let them do so in this long loses
+    // exactness, not the game.
+    if (!settled_.wait_for(lock, std::chrono::seconds(10), [this] { return settledLocked(); }))
+        std::fprintf(stderr, "murkhollow: timers did not answer within 10 s; this run may not replay exactly\n");
 }
 
 } // namespace core

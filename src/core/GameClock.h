@@ -4,11 +4,14 @@
 // the clock reaches their deadline or when someone interrupts them, never by spinning.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace core {
 
@@ -43,23 +46,44 @@ public:
 
     // Called once per frame by the frame loop; in fixed-step mode moves the clock by one step.
     void advanceFrame();
+    // Moves a fixed-step clock by a frame of its own length and settles, as advanceFrame does:
+    // the frames of a recorded or replayed game differ in length.
+    void advanceFrameBy(double frameSeconds);
     // Moves a fixed-step clock by ms game milliseconds (tests and the frame loop).
     void advanceMs(double ms);
 
     // Blocks until ms game milliseconds have passed since startMs, or the token is stopped,
-    // or interrupt() wakes it and the token is stopped. onTick, if given, is called with the
-    // elapsed milliseconds each time the waiter wakes without expiring (the survival timer
-    // publishes its elapsed seconds that way).
+    // or interrupt() wakes it and the token is stopped. onTick is called with the elapsed
+    // milliseconds when the wait begins and at every whole second since startMs until it
+    // ends (the survival timer publishes its elapsed seconds that way).
     template <class OnTick>
     WaitResult waitUntil(double startMs, double ms, const StopToken& token, OnTick onTick);
+    // The same without ticks: it wakes only at the deadline or a stop.
+    WaitResult waitUntil(double startMs, double ms, const StopToken& token);
     WaitResult waitFor(double ms, const StopToken& token);
 
     // Wakes every waiter so it re-checks its stop token.
     void interrupt();
 
+    // The handshake that makes fixed-step runs exact. Timer threads are announced by the
+    // thread that starts them (timerStarting, before the thread exists) and sign off as their
+    // last act (timerEnded). settle() then waits until every announced timer is asleep in a
+    // wait that is neither due nor stopped, so whatever was due by now has acted. With a
+    // real-time clock it returns at once: there is nothing to be exact about.
+    void timerStarting();
+    void timerEnded();
+    void settle();
+
 private:
     using Steady = std::chrono::steady_clock;
-    bool waitStep(double deadlineMs, const StopToken& token);
+    struct Sleeper {
+        double wakeAtMs;
+        const StopToken* token;
+    };
+    template <class OnTick>
+    WaitResult waitLoop(double startMs, double ms, const StopToken& token, bool ticking, OnTick onTick);
+    void waitStep(double wakeAtMs, const StopToken& token);
+    bool settledLocked() const;
 
     double timeScale_;
     bool fixedStep_ = false;
@@ -68,20 +92,48 @@ private:
     std::atomic<double> manualMs_{0.0};
     mutable std::mutex mutex_;
     std::condition_variable changed_;
+    std::condition_variable settled_;
+    int awakeTimers_ = 0;            // announced timers not asleep in a wait
+    std::vector<const Sleeper*> sleepers_; // waits in progress, fixed step only
 };
 
+// Whole seconds since startMs up to nowMs, and when the next one begins; counted so that a
+// wake-up at the next second always finds that second begun, whatever the rounding.
+inline double nextWholeSecondMs(double startMs, double nowMs, double& wholeSecondsMs)
+{
+    double n = std::floor((nowMs - startMs) / 1000.0);
+    while (startMs + (n + 1.0) * 1000.0 <= nowMs)
+        n += 1.0;
+    while (n > 0.0 && startMs + n * 1000.0 > nowMs)
+        n -= 1.0;
+    wholeSecondsMs = std::max(0.0, n) * 1000.0;
+    return startMs + (std::max(0.0, n) + 1.0) * 1000.0;
+}
+
 template <class OnTick>
-WaitResult GameClock::waitUntil(double startMs, double ms, const StopToken& token, OnTick onTick)
+WaitResult GameClock::waitLoop(double startMs, double ms, const StopToken& token, bool ticking, OnTick onTick)
 {
     const double deadline = startMs + ms;
     for (;;) {
         if (token.stopRequested())
             return WaitResult::Stopped;
-        if (nowMs() >= deadline)
+        const double now = nowMs();
+        if (now >= deadline)
             return token.stopRequested() ? WaitResult::Stopped : WaitResult::Expired;
-        onTick(nowMs() - startMs);
-        waitStep(deadline, token);
+        double wakeAt = deadline;
+        if (ticking) {
+            double wholeMs = 0.0;
+            wakeAt = std::min(deadline, nextWholeSecondMs(startMs, now, wholeMs));
+            onTick(std::max(now - startMs, wholeMs));
+        }
+        waitStep(wakeAt, token);
     }
+}
+
+template <class OnTick>
+WaitResult GameClock::waitUntil(double startMs, double ms, const StopToken& token, OnTick onTick)
+{
+    return waitLoop(startMs, ms, token, true, onTick);
 }
 
 } // namespace core

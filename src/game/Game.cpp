@@ -4,6 +4,7 @@
 #include "audio/SoundEngine.h"
 #include "core/Log.h"
 #include "game/GameGlobals.h"
+#include "game/GhostFreeze.h"
 #include "game/Sound.h"
 #include "game/UserControllerHitReport.h"
 #include "physics/CharacterController.h"
@@ -82,7 +83,7 @@ void Game::update(float deltaTime)
 
     // The freeze flag goes up here, before the timer thread exists, so the next frame cannot
     // start a second freeze.
-    if (backpackCollected && !ghostFreezeSnapshot) {
+    if (ghostFreezeDue(backpackCollected, ghostFreezeSnapshot)) {
         ghostFreezeRunning = true;
         startGhostFreezeTimer();
     }
@@ -100,16 +101,20 @@ void Game::update(float deltaTime)
         particles->update(deltaTime);
 }
 
+// The ghosts come in the level's order, counted here as they enter the world: a ghost that
+// could not be added is simply next in line again, for a request already queued behind it as
+// much as for the timer's next one, and none is ever added twice.
 void Game::addSpawnedGhosts()
 {
     for (const GhostSpawnRequest& request : spawnQueue.takeAll()) {
-        if (request.game != generation || request.ghostIndex >= level.ghosts.size())
+        if (request.game != generation || level.ghostsAdded >= level.ghosts.size())
             continue;
         try {
-            addObject(level.ghosts[request.ghostIndex], vec3(request.x, -1.0f, request.z),
+            addObject(level.ghosts[level.ghostsAdded], vec3(request.x, -1.0f, request.z),
                       physics::Geometry::box(vec3(0.5f, 0.6f, 0.5f)), "ghost", true, request.speedFraction);
+            ++level.ghostsAdded;
         } catch (const std::exception&) {
-            // The timer counted it when it asked; uncounting lets the same ghost try again.
+            // The timer counted it when it asked; uncounting lets it ask again.
             core::printLine("No ghost created due to occupied position collision");
             ghostsSpawned -= 1;
         }

@@ -41,6 +41,7 @@ struct Level {
     std::vector<std::unique_ptr<GameObject>> ownedObjects;
     std::vector<std::unique_ptr<ParticleSystem>> ownedParticleSystems;
     std::vector<GameObject*> ghosts; // built by loadLevel, handed to the spawn hand-over one by one
+    std::size_t ghostsAdded = 0;     // how many of them are in the world; the next one is next in line
     Level();
     Level(const Level&) = delete;
     Level& operator=(const Level&) = delete;
@@ -145,6 +146,8 @@ public:
     void startGhostTeleportTimer();
 
 private:
+    // Starts a timer thread the clock knows of, so fixed-step runs wait for it (GameClock::settle).
+    void runTimer(std::uint64_t game, std::function<void()> body);
     void addSpawnedGhosts();
     void ensureClock();
 };

@@ -7,8 +7,27 @@
 #include "core/Log.h"
 #include "game/Game.h"
 #include "game/GameGlobals.h"
+#include "game/GhostFreeze.h"
 
 #include <string>
+
+void Game::runTimer(std::uint64_t game, std::function<void()> body)
+{
+    core::GameClock* timerClock = clock;
+    timerClock->timerStarting();
+    try {
+        timers.start(game, [timerClock, body = std::move(body)] {
+            struct SignOff {
+                core::GameClock* clock;
+                ~SignOff() { clock->timerEnded(); }
+            } signOff{timerClock};
+            body();
+        });
+    } catch (...) {
+        timerClock->timerEnded();
+        throw;
+    }
+}
 
 void Game::startTitleTimer()
 {
@@ -16,8 +35,8 @@ void Game::startTitleTimer()
     const core::StopToken token = stopToken;
     const double startMs = clock->nowMs();
     core::printBlankThenLine("Started title timer");
-    timers.start(generation, [this, token, startMs] {
-        if (clock->waitUntil(startMs, 5000.0, token, [](double) {}) == core::WaitResult::Expired)
+    runTimer(generation, [this, token, startMs] {
+        if (clock->waitUntil(startMs, 5000.0, token) == core::WaitResult::Expired)
             showTitle = false;
         else
             core::printLine("Stopped title timer...");
@@ -31,7 +50,7 @@ void Game::startSurvivalTimer()
     const core::StopToken token = stopToken;
     const double startMs = clock->nowMs();
     core::printBlankThenLine("Started survival timer");
-    timers.start(generation, [this, token, startMs, durationMs] {
+    runTimer(generation, [this, token, startMs, durationMs] {
         const auto publish = [this](double elapsedMs) { elapsedSeconds = static_cast<int>(elapsedMs / 1000.0); };
         if (clock->waitUntil(startMs, durationMs, token, publish) == core::WaitResult::Expired) {
             core::printBlankThenLine("Time is up! You survived!");
@@ -49,8 +68,8 @@ void Game::startResetTimer()
     const core::StopToken token = stopToken;
     const double startMs = clock->nowMs();
     core::printBlankThenLine("Started reset timer");
-    timers.start(generation, [this, token, startMs] {
-        if (clock->waitUntil(startMs, 500.0, token, [](double) {}) == core::WaitResult::Expired) {
+    runTimer(generation, [this, token, startMs] {
+        if (clock->waitUntil(startMs, 500.0, token) == core::WaitResult::Expired) {
             core::printBlankThenLine("---------- RESETTING GAME ----------");
             resetRequested = true;
         } else {
@@ -67,8 +86,8 @@ void Game::startInvincibilityTimer()
     const core::StopToken token = shutdownToken;
     const double startMs = clock->nowMs();
     core::printBlankThenLine("Invincible for " + std::to_string(3) + " seconds");
-    timers.start(TimerThreads::NoGame, [this, token, startMs] {
-        if (clock->waitUntil(startMs, 3000.0, token, [](double) {}) == core::WaitResult::Expired)
+    runTimer(TimerThreads::NoGame, [this, token, startMs] {
+        if (clock->waitUntil(startMs, 3000.0, token) == core::WaitResult::Expired)
             invincible = false;
     });
 }
@@ -80,10 +99,9 @@ void Game::startGhostFreezeTimer()
     const double durationMs = ghostFreezeSeconds * 1000.0;
     const core::StopToken token = stopToken;
     const double startMs = clock->nowMs();
-    timers.start(generation, [this, token, startMs, durationMs] {
-        if (clock->waitUntil(startMs, durationMs, token, [](double) {}) == core::WaitResult::Expired) {
-            ghostFreezeRunning = false;
-            backpackCollected = false;
+    runTimer(generation, [this, token, startMs, durationMs] {
+        if (clock->waitUntil(startMs, durationMs, token) == core::WaitResult::Expired) {
+            endGhostFreeze(backpackCollected, ghostFreezeRunning);
         } else {
             core::printLine("Stopped ghost teleport timer...");
         }
@@ -97,10 +115,10 @@ void Game::startGhostTeleportTimer()
     const double durationMs = ghostTeleportInterval * 1000.0;
     const core::StopToken token = stopToken;
     const double startMs = clock->nowMs();
-    timers.start(generation, [this, token, startMs, durationMs] {
+    runTimer(generation, [this, token, startMs, durationMs] {
         if (ghostTeleportArmed && gameOver)
             return;
-        if (clock->waitUntil(startMs, durationMs, token, [](double) {}) == core::WaitResult::Expired)
+        if (clock->waitUntil(startMs, durationMs, token) == core::WaitResult::Expired)
             ghostTeleportArmed = true;
         else
             core::printLine("Stopped ghost teleport timer...");

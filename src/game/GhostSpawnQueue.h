@@ -10,7 +10,6 @@
 
 struct GhostSpawnRequest {
     std::uint64_t game;        // the game the timer belongs to; requests of older games are dropped
-    std::size_t ghostIndex;    // which of the level's prepared ghosts
     float x;
     float z;
     double speedFraction;      // rand() / 32767.0, drawn on the spawn thread

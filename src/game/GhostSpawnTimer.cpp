@@ -21,7 +21,7 @@ void Game::startGhostSpawnTimer(std::size_t ghostCount)
     // The first announcement is made here, before the thread starts, like every timer's start
     // line; a level is only ever built while the game is not over.
     core::printBlankThenLine(announcement);
-    timers.start(game, [this, intervalSeconds, area, game, token, startMs, ghostCount, announcement] {
+    runTimer(game, [this, intervalSeconds, area, game, token, startMs, ghostCount, announcement] {
         const double intervalMs = intervalSeconds * 1000.0;
         // Each wait ends a whole interval after the previous one, so spawns do not drift.
         double waitStartMs = startMs;
@@ -31,7 +31,7 @@ void Game::startGhostSpawnTimer(std::size_t ghostCount)
                     return;
                 core::printBlankThenLine(announcement);
             }
-            if (clock->waitUntil(waitStartMs, intervalMs, token, [](double) {}) == core::WaitResult::Stopped) {
+            if (clock->waitUntil(waitStartMs, intervalMs, token) == core::WaitResult::Stopped) {
                 core::printLine("Stopped ghost spawn timer...");
                 return;
             }
@@ -44,7 +44,7 @@ void Game::startGhostSpawnTimer(std::size_t ghostCount)
             const float x = area.randomCoordinate();
             const float z = area.randomCoordinate();
             const double speedFraction = core::randFraction();
-            spawnQueue.push(GhostSpawnRequest{game, static_cast<std::size_t>(index), x, z, speedFraction});
+            spawnQueue.push(GhostSpawnRequest{game, x, z, speedFraction});
             ghostsSpawned += 1;
         }
     });

@@ -1,3 +1,4 @@
+#include "app/Camera.h"
 #include "app/Player.h"
 #include "game/Game.h"
 #include "game/GameGlobals.h"
@@ -22,6 +23,10 @@ void Game::reset()
     ghostTeleportArmed = false;
     if (player)
         player->reset();
+    // This frame is drawn after the reset, from the camera that input placed at the old game's
+    // player; it must show the new game instead.
+    if (camera && !camera->freeCamera && player && player->controller)
+        camera->setPosition(vec3(player->controller->getPosition()));
 
     for (GameObject* object : objects)
         object->releaseActor();

@@ -48,6 +48,13 @@ void requireSize(const Geometry& g)
         throw std::invalid_argument("physics: a shape needs a positive size");
 }
 
+// A body at a place that is not a number would poison the broadphase for every other body.
+void requireFinitePlace(const Transform& pose)
+{
+    if (!std::isfinite(pose.position.x) || !std::isfinite(pose.position.y) || !std::isfinite(pose.position.z))
+        throw std::invalid_argument("physics: a body needs a finite place");
+}
+
 std::unique_ptr<btCollisionShape> makeShape(const Geometry& g)
 {
     switch (g.type) {
@@ -94,6 +101,7 @@ World::~World()
 Actor* World::createStatic(const Transform& pose, const Geometry& g, const Material& m, std::string name)
 {
     requireSize(g);
+    requireFinitePlace(pose);
     auto shape = makeShape(g);
     btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, shape.get(), btVector3(0, 0, 0));
     info.m_startWorldTransform = toBullet(pose);
@@ -107,6 +115,7 @@ Actor* World::createDynamic(const Transform& pose, const Geometry& g, const Mate
                             std::string name)
 {
     requireSize(g);
+    requireFinitePlace(pose);
     if (g.type == Geometry::Type::Plane)
         throw std::invalid_argument("physics: a plane cannot be dynamic");
     if (!(density > 0.0f))

@@ -1,0 +1,97 @@
+#include "app/InputRecording.h"
+
+#include <GLFW/glfw3.h>
+
+#include <cmath>
+#include <sstream>
+
+std::string keyScriptName(int key)
+{
+    if (key >= GLFW_KEY_A && key <= GLFW_KEY_Z)
+        return std::string(1, static_cast<char>('A' + (key - GLFW_KEY_A)));
+    if (key >= GLFW_KEY_F1 && key <= GLFW_KEY_F12)
+        return "F" + std::to_string(key - GLFW_KEY_F1 + 1);
+    switch (key) {
+    case GLFW_KEY_SPACE: return "SPACE";
+    case GLFW_KEY_LEFT_SHIFT: return "LEFT_SHIFT";
+    case GLFW_KEY_ESCAPE: return "ESCAPE";
+    case GLFW_KEY_ENTER: return "ENTER";
+    default: return "";
+    }
+}
+
+InputRecorder::InputRecorder(const std::string& path) : file_(std::fopen(path.c_str(), "w"))
+{
+    if (file_)
+        std::fputs("# murkhollow recording: play it back with --replay FILE\n", file_);
+}
+
+InputRecorder::~InputRecorder()
+{
+    if (file_)
+        std::fclose(file_);
+}
+
+void InputRecorder::beginFrame(long frame, double frameSeconds)
+{
+    frame_ = frame;
+    if (file_)
+        std::fprintf(file_, "%ld dt %.17g\n", frame, frameSeconds);
+}
+
+void InputRecorder::key(int key, int action)
+{
+    if (!file_ || (action != GLFW_PRESS && action != GLFW_RELEASE))
+        return;
+    const std::string name = keyScriptName(key);
+    if (!name.empty())
+        std::fprintf(file_, "%ld %s %s\n", frame_, action == GLFW_PRESS ? "down" : "up", name.c_str());
+}
+
+// The first position only sets where the cursor is; a replay starts from its own cursor.
+void InputRecorder::cursor(double x, double y)
+{
+    if (!file_)
+        return;
+    const double dx = cursorKnown_ ? x - lastX_ : 0.0;
+    const double dy = cursorKnown_ ? y - lastY_ : 0.0;
+    cursorKnown_ = true;
+    lastX_ = x;
+    lastY_ = y;
+    std::fprintf(file_, "%ld mouse %.17g %.17g\n", frame_, dx, dy);
+}
+
+Recording parseRecording(const std::string& text)
+{
+    Recording recording;
+    std::istringstream lines(text);
+    std::ostringstream events;
+    std::string line;
+    int lineNumber = 0;
+    while (std::getline(lines, line)) {
+        ++lineNumber;
+        std::istringstream words(line);
+        long frame = 0;
+        std::string verb;
+        if (!(words >> frame >> verb) || verb != "dt") {
+            events << line << '\n';
+            continue;
+        }
+        double seconds = 0.0;
+        std::string extra;
+        const bool inOrder = frame == static_cast<long>(recording.frameSeconds.size());
+        if (!(words >> seconds) || (words >> extra) || !inOrder || !std::isfinite(seconds) || seconds < 0.0
+            || seconds > 3600.0) {
+            recording.error = "line " + std::to_string(lineNumber) + ": '" + line + "'";
+            return recording;
+        }
+        recording.frameSeconds.push_back(seconds);
+        events << '\n'; // keeps the script's line numbers those of the file
+    }
+    ScriptParseResult script = parseInputScript(events.str());
+    recording.events = std::move(script.events);
+    recording.error = script.error;
+    if (recording.error.empty() && recording.frameSeconds.empty())
+        recording.error = "no frames in it";
+    return recording;
+}
