@@ -2,7 +2,9 @@
 
 #include <GLFW/glfw3.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <sstream>
 
 std::string keyScriptName(int key)
@@ -26,10 +28,20 @@ InputRecorder::InputRecorder(const std::string& path) : file_(std::fopen(path.c_
         std::fputs("# murkhollow recording: play it back with --replay FILE\n", file_);
 }
 
-InputRecorder::~InputRecorder()
+InputRecorder::~InputRecorder() { close(); }
+
+std::string InputRecorder::close()
 {
-    if (file_)
-        std::fclose(file_);
+    if (!file_)
+        return "";
+    // A full disk shows in an earlier write's error flag, or at the flush inside fclose.
+    const bool failedBefore = std::ferror(file_) != 0;
+    errno = 0;
+    const int closed = std::fclose(file_);
+    file_ = nullptr;
+    if (closed != 0)
+        return std::strerror(errno ? errno : EIO);
+    return failedBefore ? "a write failed" : "";
 }
 
 void InputRecorder::beginFrame(long frame, double frameSeconds)

@@ -20,6 +20,8 @@ public:
     InputRecorder(const InputRecorder&) = delete;
     InputRecorder& operator=(const InputRecorder&) = delete;
     bool isOpen() const { return file_ != nullptr; }
+    // Flushes and closes the file; the reason a byte of it could not be written, or "".
+    std::string close();
 
     // Called before each frame's events, with the frame time that frame runs with.
     void beginFrame(long frame, double frameSeconds);

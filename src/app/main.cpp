@@ -384,6 +384,13 @@ int main(int argc, char** argv)
         core::printLine("ERROR: Failed to write trace file '" + options.tracePath + "': " + trace->error());
         exitCode = 1;
     }
+    if (recorder) {
+        const std::string why = recorder->close();
+        if (!why.empty()) {
+            core::printLine("ERROR: Failed to write recording '" + options.recordPath + "': " + why);
+            exitCode = 1;
+        }
+    }
     // Last, after every timer has been joined, so no status line can land inside it.
     if (benchmarking)
         core::printLine(benchmarkJson(report));
