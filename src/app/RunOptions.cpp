@@ -71,6 +71,9 @@ ParsedOptions parseRunOptions(const std::vector<std::string>& args)
         } else if (arg == "--trace") {
             if (!value(o.tracePath) || o.tracePath.empty())
                 return fail("--trace needs a file name");
+        } else if (arg == "--data-dir") {
+            if (!value(o.dataDir) || o.dataDir.empty())
+                return fail("--data-dir needs a folder");
         } else if (arg == "--benchmark") {
             o.benchmark = BenchmarkMode::Level;
         } else if (arg == "--benchmark=bare") {
@@ -108,5 +111,7 @@ std::string runOptionsHelp()
            "                     and print frame timings as one JSON line (default 600 frames\n"
            "                     of 1/60 s; --frames and --fixed-dt change that)\n"
            "  --benchmark=bare   the same window and post-processing with no level: the floor\n"
+           "  --data-dir DIR     the folder holding assets/ (the installed launcher passes its own);\n"
+           "                     file names above stay relative to the folder the game started in\n"
            "  --help, --version\n";
 }

@@ -16,6 +16,7 @@ struct RunOptions {
     std::string screenshotPath;          // PNG of the last composited frame
     std::string inputPath;               // scripted input
     std::string tracePath;               // one JSON object per frame
+    std::string dataDir;                 // the folder holding assets/; empty: the working folder
     BenchmarkMode benchmark = BenchmarkMode::Off;
     bool showHelp = false;
     bool showVersion = false;

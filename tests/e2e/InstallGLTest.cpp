@@ -17,34 +17,6 @@ namespace {
 using namespace testsupport;
 namespace fs = std::filesystem;
 
-TEST(Install, LauncherRunsTheGameFromItsDataFolder)
-{
-    if (!std::getenv("DISPLAY"))
-        GTEST_SKIP() << "needs an X display (scripts/test starts Xvfb)";
-    GameDir scratch(smallWindowSettings());
-    const fs::path prefix = scratch.path() / "prefix";
-    ProcessSpec install;
-    install.program = "/usr/bin/cmake";
-    install.args = {"--install", MURK_BINARY_DIR, "--prefix", prefix.string()};
-    const auto installed = runProcess(install);
-    ASSERT_EQ(installed.exitCode, 0) << installed.output;
-    EXPECT_TRUE(fs::exists(prefix / "share/applications/murkhollow.desktop"));
-    for (const char* size : {"64x64", "128x128", "256x256"})
-        EXPECT_TRUE(fs::exists(prefix / "share/icons/hicolor" / size / "apps/murkhollow.png")) << size;
-    EXPECT_FALSE(fs::exists(prefix / "share/murkhollow/assets/icons")) << "the icons belong to the theme only";
-    EXPECT_TRUE(fs::exists(prefix / "share/murkhollow/assets/settings.ini"));
-
-    ProcessSpec run;
-    run.program = (prefix / "games/murkhollow").string();
-    run.args = {"--frames", "3", "--fixed-dt", "0.016"};
-    run.workingDirectory = "/";
-    run.env = softwareGlEnv();
-    run.timeoutSeconds = 120.0;
-    const auto r = runOnGameDisplay(run);
-    EXPECT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_EQ(r.output.find("ERROR"), std::string::npos) << r.output;
-}
-
 ProcessResult runPackagingTool(const std::string& program, std::vector<std::string> args)
 {
     ProcessSpec spec;
@@ -70,6 +42,90 @@ int pngSide(const fs::path& path)
     for (int i = 16; i < 20; ++i)
         width = width * 256 + static_cast<unsigned char>(bytes[static_cast<std::size_t>(i)]);
     return width;
+}
+
+// One installation under a scratch prefix, shared by the launcher's tests.
+class InstalledGame : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        scratch_ = new GameDir(smallWindowSettings());
+        ProcessSpec install;
+        install.program = "/usr/bin/cmake";
+        install.args = {"--install", MURK_BINARY_DIR, "--prefix", prefix().string()};
+        installed_ = new ProcessResult(runProcess(install));
+    }
+    static void TearDownTestSuite()
+    {
+        delete installed_;
+        delete scratch_;
+    }
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "needs an X display (scripts/test starts Xvfb)";
+        ASSERT_EQ(installed_->exitCode, 0) << installed_->output;
+    }
+    static fs::path prefix() { return scratch_->path() / "prefix"; }
+    // The installed launcher, started in `folder` as a player's shell would.
+    static ProcessResult play(const fs::path& folder, std::vector<std::string> args)
+    {
+        ProcessSpec run;
+        run.program = (prefix() / "games/murkhollow").string();
+        run.args = std::move(args);
+        run.workingDirectory = folder.string();
+        run.env = softwareGlEnv();
+        run.timeoutSeconds = 120.0;
+        return runOnGameDisplay(run);
+    }
+
+    static inline GameDir* scratch_ = nullptr;
+    static inline ProcessResult* installed_ = nullptr;
+};
+
+TEST_F(InstalledGame, LauncherRunsTheGameFromAnywhere)
+{
+    EXPECT_TRUE(fs::exists(prefix() / "share/applications/murkhollow.desktop"));
+    for (const char* size : {"64x64", "128x128", "256x256"})
+        EXPECT_TRUE(fs::exists(prefix() / "share/icons/hicolor" / size / "apps/murkhollow.png")) << size;
+    EXPECT_FALSE(fs::exists(prefix() / "share/murkhollow/assets/icons")) << "the icons belong to the theme only";
+    EXPECT_TRUE(fs::exists(prefix() / "share/murkhollow/assets/settings.ini"));
+
+    const auto r = play("/", {"--frames", "3", "--fixed-dt", "0.016"});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.output.find("ERROR"), std::string::npos) << r.output;
+}
+
+TEST_F(InstalledGame, FileNamesStayRelativeToThePlayersFolder)
+{
+    const fs::path home = scratch_->path() / "player";
+    fs::create_directories(home / "runs");
+    std::ofstream(home / "walk.txt") << "1 down W\n3 up W\n";
+    const auto r = play(home, {"--frames", "4", "--fixed-dt", "0.016", "--input", "walk.txt", "--screenshot",
+                               "runs/shot.png", "--trace", "runs/trace.jsonl"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(fs::exists(home / "runs/shot.png")) << r.output;
+    EXPECT_TRUE(fs::exists(home / "runs/trace.jsonl")) << r.output;
+    EXPECT_FALSE(fs::exists(prefix() / "share/murkhollow/runs")) << "written into the data folder";
+}
+
+TEST_F(InstalledGame, DataDirOverridesTheInstalledData)
+{
+    // The scratch folder's own settings ask for a 200 x 120 window; the screenshot shows it was read.
+    GameDir data(smallWindowSettings(200, 120));
+    const fs::path home = scratch_->path() / "elsewhere";
+    fs::create_directories(home);
+    const auto r = play(home, {"--frames", "2", "--fixed-dt", "0.016", "--data-dir", data.path().string(),
+                               "--screenshot", "small.png"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(pngSide(home / "small.png"), 200);
+
+    const auto bad = play(home, {"--frames", "2", "--data-dir", (home / "nothing-here").string()});
+    EXPECT_EQ(bad.exitCode, 1) << bad.output;
+    EXPECT_EQ(countLines(bad.output, "ERROR: Cannot use data folder '" + (home / "nothing-here").string()
+                                         + "': no assets folder in it"),
+              1)
+        << bad.output;
 }
 
 TEST(Install, DebianPackageHoldsWhatDebianExpects)
