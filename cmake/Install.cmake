@@ -20,7 +20,11 @@ endforeach()
 # archive free of time stamps, so the same sources give the same package.
 set(MURK_CHANGELOG_GZ ${PROJECT_BINARY_DIR}/changelog.gz)
 execute_process(COMMAND gzip -9nc ${PROJECT_SOURCE_DIR}/packaging/changelog OUTPUT_FILE ${MURK_CHANGELOG_GZ})
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog)
+set(MURK_MANPAGE_GZ ${PROJECT_BINARY_DIR}/murkhollow.6.gz)
+execute_process(COMMAND gzip -9nc ${PROJECT_SOURCE_DIR}/packaging/murkhollow.6 OUTPUT_FILE ${MURK_MANPAGE_GZ})
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog
+                                                               ${PROJECT_SOURCE_DIR}/packaging/murkhollow.6)
+install(FILES ${MURK_MANPAGE_GZ} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${MURK_CHANGELOG_GZ}
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/murkhollow)
 

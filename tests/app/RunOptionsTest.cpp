@@ -46,6 +46,23 @@ TEST(RunOptions, NoOptionsMeansPlainGame)
     EXPECT_EQ(p.options.benchmark, BenchmarkMode::Off);
 }
 
+// A player reading --help finds every option the parser takes, the keys, and where the settings are.
+TEST(RunOptions, HelpListsOptionsControlsAndSettings)
+{
+    const std::string help = runOptionsHelp();
+    for (const char* text : {"--frames N", "--fixed-dt S", "--time-scale K", "--screenshot PATH", "--input FILE",
+                             "--trace FILE", "--benchmark ", "--benchmark=bare", "--data-dir DIR", "--help", "--version",
+                             "Controls:", "W A S D", "Left Shift", "Space", "Escape", "F1", "F9",
+                             "assets/settings.ini", "share/murkhollow/assets/settings.ini", "man murkhollow"}) {
+        EXPECT_NE(help.find(text), std::string::npos) << text;
+    }
+    for (const std::string option : {"--frames", "--fixed-dt", "--time-scale", "--screenshot", "--input", "--trace",
+                                   "--data-dir"}) {
+        // Each option that takes a value is refused without one: the help names a real option.
+        EXPECT_NE(parseRunOptions({option}).error, "") << option;
+    }
+}
+
 class BadOptions : public testing::TestWithParam<std::vector<std::string>> {};
 
 TEST_P(BadOptions, AreRefusedWithAReason)

@@ -91,6 +91,11 @@ TEST_F(InstalledGame, LauncherRunsTheGameFromAnywhere)
     EXPECT_FALSE(fs::exists(prefix() / "share/murkhollow/assets/icons")) << "the icons belong to the theme only";
     EXPECT_TRUE(fs::exists(prefix() / "share/murkhollow/assets/settings.ini"));
 
+    EXPECT_TRUE(fs::exists(prefix() / "share/man/man6/murkhollow.6.gz"));
+    const auto help = play("/", {"--help"});
+    EXPECT_EQ(help.exitCode, 0) << help.output;
+    EXPECT_NE(help.output.find("Controls:"), std::string::npos) << help.output;
+
     const auto r = play("/", {"--frames", "3", "--fixed-dt", "0.016"});
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(r.output.find("ERROR"), std::string::npos) << r.output;
@@ -155,6 +160,11 @@ TEST(Install, DebianPackageHoldsWhatDebianExpects)
     EXPECT_EQ(copyright.rfind("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n", 0), 0u)
         << "machine-readable copyright file expected";
     EXPECT_TRUE(fs::exists(root / "usr/share/doc/murkhollow/changelog.gz"));
+    EXPECT_TRUE(fs::exists(root / "usr/share/man/man6/murkhollow.6.gz"));
+    // The manual page formats without a single warning from groff.
+    const auto manual = runPackagingTool("/usr/bin/groff", {"-man", "-ww", "-z", std::string(MURK_SOURCE_DIR) + "/packaging/murkhollow.6"});
+    EXPECT_EQ(manual.exitCode, 0);
+    EXPECT_EQ(manual.output, "");
     EXPECT_TRUE(fs::exists(root / "usr/games/murkhollow")) << "Debian keeps games in /usr/games";
     EXPECT_TRUE(fs::exists(root / "usr/share/murkhollow/assets/settings.ini"));
     for (const int size : {64, 128, 256}) {
