@@ -1,6 +1,6 @@
 #!/bin/sh
-# Starts Murkhollow from its data folder: the game reads assets/ relative to its working
-# directory.
+# Starts Murkhollow with its installed data. The game itself enters the data folder after
+# reading the command line, so file names given here stay relative to the player's folder;
+# a --data-dir of the player's own comes later and wins.
 here=$(dirname "$(readlink -f "$0")")
-cd "$here/../share/murkhollow" || exit 1
-exec "$here/../lib/murkhollow/murkhollow" "$@"
+exec "$here/../lib/murkhollow/murkhollow" --data-dir "$here/../share/murkhollow" "$@"

@@ -77,6 +77,9 @@ ParsedOptions parseRunOptions(const std::vector<std::string>& args)
         } else if (arg == "--replay") {
             if (!value(o.replayPath) || o.replayPath.empty())
                 return fail("--replay needs a file name");
+        } else if (arg == "--data-dir") {
+            if (!value(o.dataDir) || o.dataDir.empty())
+                return fail("--data-dir needs a folder");
         } else if (arg == "--benchmark") {
             o.benchmark = BenchmarkMode::Level;
         } else if (arg == "--benchmark=bare") {
@@ -100,9 +103,23 @@ ParsedOptions parseRunOptions(const std::vector<std::string>& args)
 std::string runOptionsHelp()
 {
     return "Usage: murkhollow [options]\n"
-           "Run from the folder that holds assets/ (settings in assets/settings.ini).\n"
+           "Survive the ghosts of a dark forest for three minutes. No option is needed to play.\n"
            "\n"
-           "Options for testing and benchmarking (none are needed to play):\n"
+           "Controls:\n"
+           "  mouse              look around\n"
+           "  W A S D            walk (Left Shift: sprint)\n"
+           "  Space              jump\n"
+           "  C                  crouch, and stand up again\n"
+           "  Escape             quit\n"
+           "  Y                  free camera only: back to the origin\n"
+           "  F1 / F2 / F3 / F4  wireframe / face culling / fog / hearts and countdown, on or off\n"
+           "  F8 / F9            view-frustum culling / physics debug lines, on or off\n"
+           "\n"
+           "Settings are read once at start from assets/settings.ini in the data folder: the\n"
+           "working folder, or the one --data-dir names; installed, that is\n"
+           "<prefix>/share/murkhollow/assets/settings.ini (see man murkhollow).\n"
+           "\n"
+           "Options, for testing, benchmarking and finding the data:\n"
            "  --frames N         leave after N frames (N >= 1), as if the window had been closed\n"
            "  --fixed-dt S       every frame lasts exactly S seconds of game time (0.0001..1)\n"
            "  --time-scale K     the game clock (countdowns, ghost spawns) runs K times as fast\n"
@@ -118,5 +135,7 @@ std::string runOptionsHelp()
            "                     and print frame timings as one JSON line (default 600 frames\n"
            "                     of 1/60 s; --frames and --fixed-dt change that)\n"
            "  --benchmark=bare   the same window and post-processing with no level: the floor\n"
+           "  --data-dir DIR     the folder holding assets/ (the installed launcher passes its own);\n"
+           "                     file names above stay relative to the folder the game started in\n"
            "  --help, --version\n";
 }

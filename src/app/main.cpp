@@ -7,6 +7,7 @@
 #include "app/BenchmarkPhaseTimer.h"
 #include "app/BenchmarkReport.h"
 #include "app/Camera.h"
+#include "app/DataFolder.h"
 #include "app/Diagnostics.h"
 #include "app/DisplayLoss.h"
 #include "app/FrameTimer.h"
@@ -36,6 +37,7 @@
 #include <GLFW/glfw3.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -76,6 +78,14 @@ int main(int argc, char** argv)
     if (options.showVersion) {
         std::printf("murkhollow %s\n", Version);
         return 0;
+    }
+    if (!options.dataDir.empty()) {
+        std::error_code ec;
+        anchorPathOptions(options, std::filesystem::current_path(ec));
+        if (const std::string why = enterDataFolder(options.dataDir); !why.empty()) {
+            core::printLine("ERROR: Cannot use data folder '" + options.dataDir + "': " + why);
+            return 1;
+        }
     }
 
     std::optional<ScriptedInput> script;

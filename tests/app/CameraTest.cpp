@@ -26,10 +26,13 @@ TEST(Camera, AspectOfTheFramebufferReplacesTheSettingsOne)
     c.setAspect(1280.0 / 800.0); // fullscreen on a 16:10 screen
     EXPECT_DOUBLE_EQ(c.aspect, 1.6);
     EXPECT_NEAR(c.projection[0][0], c.projection[1][1] / 1.6, 1e-6);
-    for (int column = 0; column < 4; ++column)
-        for (int row = 0; row < 4; ++row)
-            if (column != 0 || row != 0)
+    for (int column = 0; column < 4; ++column) {
+        for (int row = 0; row < 4; ++row) {
+            if (column != 0 || row != 0) {
                 EXPECT_EQ(c.projection[column][row], before[column][row]) << column << ", " << row;
+            }
+        }
+    }
 }
 
 TEST(Camera, StartsLookingDownNegativeZ)

@@ -1,3 +1,4 @@
+#include "app/DataFolder.h"
 #include "app/RunOptions.h"
 #include "app/ScriptedInput.h"
 
@@ -8,7 +9,7 @@ namespace {
 TEST(RunOptions, ParsesEveryOption)
 {
     const auto p = parseRunOptions({"--frames", "60", "--fixed-dt", "0.02", "--time-scale", "8", "--screenshot",
-                                    "a.png", "--input", "in.txt", "--trace", "t.jsonl", "--benchmark=bare"});
+                                    "a.png", "--input", "in.txt", "--trace", "t.jsonl", "--benchmark=bare", "--data-dir", "/opt/m"});
     ASSERT_EQ(p.error, "");
     EXPECT_EQ(*p.options.frames, 60);
     EXPECT_DOUBLE_EQ(*p.options.fixedDt, 0.02);
@@ -17,6 +18,26 @@ TEST(RunOptions, ParsesEveryOption)
     EXPECT_EQ(p.options.inputPath, "in.txt");
     EXPECT_EQ(p.options.tracePath, "t.jsonl");
     EXPECT_EQ(p.options.benchmark, BenchmarkMode::Bare);
+    EXPECT_EQ(p.options.dataDir, "/opt/m");
+}
+
+TEST(RunOptions, FileNamesAreAnchoredToTheStartingFolder)
+{
+    RunOptions o;
+    o.screenshotPath = "shots/a.png";
+    o.inputPath = "/abs/in.txt";
+    o.tracePath = "../t.jsonl";
+    o.recordPath = "game.rec";
+    o.replayPath = "old.rec";
+    anchorPathOptions(o, "/home/p");
+    EXPECT_EQ(o.screenshotPath, "/home/p/shots/a.png");
+    EXPECT_EQ(o.inputPath, "/abs/in.txt");
+    EXPECT_EQ(o.tracePath, "/home/p/../t.jsonl");
+    EXPECT_EQ(o.recordPath, "/home/p/game.rec");
+    EXPECT_EQ(o.replayPath, "/home/p/old.rec");
+    RunOptions none;
+    anchorPathOptions(none, "/home/p");
+    EXPECT_EQ(none.screenshotPath, "") << "an option not given stays off";
 }
 
 TEST(RunOptions, NoOptionsMeansPlainGame)
@@ -27,6 +48,23 @@ TEST(RunOptions, NoOptionsMeansPlainGame)
     EXPECT_FALSE(p.options.fixedDt);
     EXPECT_DOUBLE_EQ(p.options.timeScale, 1.0);
     EXPECT_EQ(p.options.benchmark, BenchmarkMode::Off);
+}
+
+// A player reading --help finds every option the parser takes, the keys, and where the settings are.
+TEST(RunOptions, HelpListsOptionsControlsAndSettings)
+{
+    const std::string help = runOptionsHelp();
+    for (const char* text : {"--frames N", "--fixed-dt S", "--time-scale K", "--screenshot PATH", "--input FILE",
+                             "--trace FILE", "--benchmark ", "--benchmark=bare", "--data-dir DIR", "--help", "--version",
+                             "Controls:", "W A S D", "Left Shift", "Space", "Escape", "F1", "F9",
+                             "assets/settings.ini", "share/murkhollow/assets/settings.ini", "man murkhollow"}) {
+        EXPECT_NE(help.find(text), std::string::npos) << text;
+    }
+    for (const std::string option : {"--frames", "--fixed-dt", "--time-scale", "--screenshot", "--input", "--trace",
+                                   "--data-dir"}) {
+        // Each option that takes a value is refused without one: the help names a real option.
+        EXPECT_NE(parseRunOptions({option}).error, "") << option;
+    }
 }
 
 class BadOptions : public testing::TestWithParam<std::vector<std::string>> {};
@@ -45,6 +83,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadOptions,
                                          std::vector<std::string>{"--screenshot"},
                                          std::vector<std::string>{"--frames", "0"},
                                          std::vector<std::string>{"--fixed-dt", "1e-300"},
+                                         std::vector<std::string>{"--data-dir"},
+                                         std::vector<std::string>{"--data-dir", ""},
                                          std::vector<std::string>{"--fly"}));
 
 TEST(InputScript, ParsesEventsInFrameOrder)

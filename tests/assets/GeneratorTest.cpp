@@ -74,7 +74,7 @@ TEST(AssetGenerator, RecreatesTheCommittedAssets)
 
     const fs::path committed = fs::path(MURK_SOURCE_DIR) / "assets";
     // Images and models must match byte for byte.
-    for (const char* folder : {"models", "textures", "fonts"}) {
+    for (const char* folder : {"models", "textures", "fonts", "icons"}) {
         SCOPED_TRACE(folder);
         const std::set<std::string> made = filesBelow(out.path() / "assets" / folder);
         ASSERT_FALSE(made.empty());

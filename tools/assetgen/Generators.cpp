@@ -1,6 +1,7 @@
 #include "Generators.h"
 
 #include "HudImages.h"
+#include "Icon.h"
 #include "ModelPreview.h"
 #include "Models.h"
 #include "Textures.h"
@@ -18,6 +19,9 @@ void generateHud(const Options& options, ImageSet& written)
     save("fonts/holstein.png", makeFontAtlas(options.font, 64));
     save("textures/hud/heart_sparkle.png", makeHeart(64));
     save("textures/particle.png", makeParticle(64));
+    // Not read by the game: the installer puts them in the desktop's icon theme.
+    for (const int size : {64, 128, 256})
+        writePng(makeIcon(size), options.assets / ("icons/murkhollow-" + std::to_string(size) + ".png"));
 }
 
 void generateTextures(const Options& options, ImageSet& written)
