@@ -29,21 +29,29 @@ TEST(RunOptions, NoOptionsMeansPlainGame)
     EXPECT_EQ(p.options.benchmark, BenchmarkMode::Off);
 }
 
-class BadOptions : public testing::TestWithParam<std::vector<std::string>> {};
+struct BadOptionCase {
+    std::vector<std::string> args;
+    std::string error;
+};
 
-TEST_P(BadOptions, AreRefusedWithAReason)
+class BadOptions : public testing::TestWithParam<BadOptionCase> {};
+
+TEST_P(BadOptions, AreRefusedWithTheirReason)
 {
-    EXPECT_NE(parseRunOptions(GetParam()).error, "");
+    EXPECT_EQ(parseRunOptions(GetParam().args).error, GetParam().error);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BadOptions,
-                         testing::Values(std::vector<std::string>{"--frames"}, std::vector<std::string>{"--frames", "-3"},
-                                         std::vector<std::string>{"--frames", "12x"},
-                                         std::vector<std::string>{"--fixed-dt", "0"},
-                                         std::vector<std::string>{"--fixed-dt", "nan"},
-                                         std::vector<std::string>{"--time-scale", "-1"},
-                                         std::vector<std::string>{"--screenshot"},
-                                         std::vector<std::string>{"--fly"}));
+const std::string FramesError = "--frames needs a whole number of frames";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadOptions,
+    testing::Values(BadOptionCase{{"--frames"}, FramesError}, BadOptionCase{{"--frames", "-3"}, FramesError},
+                    BadOptionCase{{"--frames", "12x"}, FramesError},
+                    BadOptionCase{{"--fixed-dt", "0"}, "--fixed-dt needs seconds per frame, above 0 and at most 1"},
+                    BadOptionCase{{"--fixed-dt", "nan"}, "--fixed-dt needs seconds per frame, above 0 and at most 1"},
+                    BadOptionCase{{"--time-scale", "-1"}, "--time-scale needs a factor above 0 and at most 1000"},
+                    BadOptionCase{{"--screenshot"}, "--screenshot needs a file name"},
+                    BadOptionCase{{"--fly"}, "unknown option '--fly'"}));
 
 TEST(InputScript, ParsesEventsInFrameOrder)
 {
