@@ -190,11 +190,10 @@ TEST(SoundEnginePool, SkipsAnEffectWhenEverySourceStillPlays)
 
     // So is the source of a sound that played to its end, and that sound's handle cannot
     // reach the sound that takes the source over.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
-    while (std::chrono::steady_clock::now() < until) {
-        engine->update();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    // The mixer plays in real time on its own thread: on a busy machine the 0.2 s may take
+    // longer, so wait for the end rather than for a fixed time.
+    ASSERT_TRUE(finishesWithin(*c, *engine, std::chrono::seconds(10)));
+    engine->update(); // hands the finished source back
     auto d = engine->play2D(tone.string(), true, true);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(engine->play2D(tone.string(), false, true), nullptr);
