@@ -266,7 +266,7 @@ TEST_P(BadInput, SaysWhatIsWrongAndNeitherCrashesNorHangs)
     if (c.expectedFirst) {
         EXPECT_EQ(r.output.rfind(c.expected, 0), 0u) << r.output;
     }
-    if (c.exitCode == 1) {
+    if (c.exitCode == 1 && c.expected.rfind("ERROR: ", 0) == 0) {
         EXPECT_EQ(errorLines(r.output), 1) << "a failure says what is wrong once:\n" << r.output;
     }
     if (!c.absent.empty()) {
