@@ -47,6 +47,10 @@ TEST(Install, LauncherRunsTheGameFromItsDataFolder)
 // dpkg installs and checks.
 TEST(Install, DebianPackageHoldsTheGameItsDataAndItsLauncher)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // Packaging is the same in every build; a minute of cpack under the sanitizer finds nothing.
+    GTEST_SKIP() << "checked in the ordinary build";
+#endif
     GameDir scratch(smallWindowSettings());
     ProcessSpec pack;
     pack.program = "/usr/bin/cpack";
