@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <vector>
 
 // The harnesses' entry points, renamed by the build so that three can live in one program.
@@ -25,6 +26,8 @@ struct Harness {
     const char* name; // the corpus folder
     int (*run)(const std::uint8_t*, std::size_t);
 };
+
+void PrintTo(const Harness& harness, std::ostream* out) { *out << harness.name; }
 
 const Harness harnesses[] = {{"settings", murkFuzzSettings}, {"obj", murkFuzzObj}, {"image", murkFuzzImage}};
 
