@@ -67,6 +67,11 @@ void BM_PlayDecodedEffect(benchmark::State& state)
     for (auto _ : state) {
         // Stopped at once so the pool never fills and every round takes the playing path.
         audio::SoundHandle sound = engine->play2D(effect, false, true);
+        if (!sound) {
+            // No device (or a file that will not play) gives no handle: nothing to measure.
+            state.SkipWithError("play2D gave no handle: is there a sound device?");
+            break;
+        }
         sound->stop();
     }
     state.SetLabel("play2D + stop");

@@ -22,7 +22,7 @@ struct HeadlessGame {
     HeadlessGame()
     {
         // Models and sounds are named relative to the project root.
-        std::filesystem::current_path(std::filesystem::path(__FILE__).parent_path().parent_path());
+        std::filesystem::current_path(MURK_SOURCE_DIR);
         startHeadless(game, world, clock, FrameSeconds);
     }
     ~HeadlessGame() { stopHeadless(game); }

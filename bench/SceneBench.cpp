@@ -18,7 +18,7 @@ namespace {
 // Models name their textures relative to the project root.
 void enterProject() {
     static const bool entered = [] {
-        std::filesystem::current_path(std::filesystem::path(__FILE__).parent_path().parent_path());
+        std::filesystem::current_path(MURK_SOURCE_DIR);
         return true;
     }();
     (void)entered;

@@ -56,18 +56,25 @@ murk_build() {
 MURK_XVFB_PIDS=()
 
 # Starts Xvfb on a free display and sets MURK_NEW_DISPLAY to its name; all are stopped at exit.
+# Xvfb picks the number itself (-displayfd) and reports it once it accepts clients: choosing
+# a free number here would race with other scripts starting displays at the same moment.
 murk_new_xvfb() {
-  local n=90
-  while [ -e "/tmp/.X${n}-lock" ] || [ -e "/tmp/.X11-unix/X${n}" ]; do n=$((n + 1)); done
-  Xvfb ":${n}" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  local ready
+  ready="$(mktemp)"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$ready" >/dev/null 2>&1 &
   MURK_XVFB_PIDS+=($!)
   trap 'kill "${MURK_XVFB_PIDS[@]}" 2>/dev/null' EXIT
   local i
   for i in $(seq 1 100); do
-    [ -e "/tmp/.X11-unix/X${n}" ] && break
+    [ -s "$ready" ] && break
     sleep 0.1
   done
-  MURK_NEW_DISPLAY=":${n}"
+  MURK_NEW_DISPLAY=":$(tr -d '[:space:]' <"$ready")"
+  rm -f "$ready"
+  if [ "$MURK_NEW_DISPLAY" = ":" ]; then
+    murk_log "Xvfb did not start"
+    return 1
+  fi
 }
 
 # Starts Xvfb when there is no display; sets DISPLAY.

@@ -176,6 +176,10 @@ vec3 Actor::angularVelocity() const { return toGlm(body_->getAngularVelocity());
 
 bool Actor::isSleeping() const { return body_->getActivationState() == ISLAND_SLEEPING; }
 
+float Actor::friction() const { return static_cast<float>(body_->getFriction()); }
+
+float Actor::restitution() const { return static_cast<float>(body_->getRestitution()); }
+
 void Actor::release() { world_->release(this); }
 
 void Actor::addToWorld()

@@ -62,6 +62,10 @@ public:
     vec3 linearVelocity() const;
     vec3 angularVelocity() const;
     bool isSleeping() const;
+    // The contact coefficients as the body holds them: the square roots of its material's
+    // dynamic friction and restitution (Bullet multiplies the two bodies' values).
+    float friction() const;
+    float restitution() const;
 
     // Removes the actor from its world and frees it; the pointer dangles afterwards.
     void release();

@@ -55,37 +55,46 @@ TEST(RunOptions, HelpListsOptionsControlsAndSettings)
 {
     const std::string help = runOptionsHelp();
     for (const char* text : {"--frames N", "--fixed-dt S", "--time-scale K", "--screenshot PATH", "--input FILE",
-                             "--trace FILE", "--benchmark ", "--benchmark=bare", "--data-dir DIR", "--help", "--version",
+                             "--trace FILE", "--record FILE", "--replay FILE", "--benchmark ", "--benchmark=bare", "--data-dir DIR", "--help", "--version",
                              "Controls:", "W A S D", "Left Shift", "Space", "Escape", "F1", "F9",
                              "assets/settings.ini", "share/murkhollow/assets/settings.ini", "man murkhollow"}) {
         EXPECT_NE(help.find(text), std::string::npos) << text;
     }
-    for (const std::string option : {"--frames", "--fixed-dt", "--time-scale", "--screenshot", "--input", "--trace",
+    for (const std::string option : {"--frames", "--fixed-dt", "--time-scale", "--screenshot", "--input", "--trace", "--record", "--replay",
                                    "--data-dir"}) {
         // Each option that takes a value is refused without one: the help names a real option.
         EXPECT_NE(parseRunOptions({option}).error, "") << option;
     }
 }
 
-class BadOptions : public testing::TestWithParam<std::vector<std::string>> {};
+struct BadOptionCase {
+    std::vector<std::string> args;
+    std::string error;
+};
 
-TEST_P(BadOptions, AreRefusedWithAReason)
+class BadOptions : public testing::TestWithParam<BadOptionCase> {};
+
+TEST_P(BadOptions, AreRefusedWithTheirReason)
 {
-    EXPECT_NE(parseRunOptions(GetParam()).error, "");
+    EXPECT_EQ(parseRunOptions(GetParam().args).error, GetParam().error);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BadOptions,
-                         testing::Values(std::vector<std::string>{"--frames"}, std::vector<std::string>{"--frames", "-3"},
-                                         std::vector<std::string>{"--frames", "12x"},
-                                         std::vector<std::string>{"--fixed-dt", "0"},
-                                         std::vector<std::string>{"--fixed-dt", "nan"},
-                                         std::vector<std::string>{"--time-scale", "-1"},
-                                         std::vector<std::string>{"--screenshot"},
-                                         std::vector<std::string>{"--frames", "0"},
-                                         std::vector<std::string>{"--fixed-dt", "1e-300"},
-                                         std::vector<std::string>{"--data-dir"},
-                                         std::vector<std::string>{"--data-dir", ""},
-                                         std::vector<std::string>{"--fly"}));
+const std::string FramesError = "--frames needs a whole number of frames, at least 1";
+const std::string FixedDtError = "--fixed-dt needs seconds per frame, at least 0.0001 and at most 1";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadOptions,
+    testing::Values(BadOptionCase{{"--frames"}, FramesError}, BadOptionCase{{"--frames", "-3"}, FramesError},
+                    BadOptionCase{{"--frames", "12x"}, FramesError},
+                    BadOptionCase{{"--fixed-dt", "0"}, FixedDtError}, BadOptionCase{{"--fixed-dt", "nan"}, FixedDtError},
+                    BadOptionCase{{"--frames", "0"}, FramesError}, BadOptionCase{{"--fixed-dt", "1e-300"}, FixedDtError},
+                    BadOptionCase{{"--data-dir"}, "--data-dir needs a folder"},
+                    BadOptionCase{{"--data-dir", ""}, "--data-dir needs a folder"},
+                    BadOptionCase{{"--replay", "a.rec", "--input", "b.txt"},
+                                  "--replay plays the input it recorded; leave out --input"},
+                    BadOptionCase{{"--time-scale", "-1"}, "--time-scale needs a factor above 0 and at most 1000"},
+                    BadOptionCase{{"--screenshot"}, "--screenshot needs a file name"},
+                    BadOptionCase{{"--fly"}, "unknown option '--fly'"}));
 
 TEST(InputScript, ParsesEventsInFrameOrder)
 {

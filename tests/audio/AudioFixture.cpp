@@ -114,28 +114,50 @@ ScratchDirectory::~ScratchDirectory()
         fs::remove_all(path_, ignored);
 }
 
-void useNullBackend()
+namespace {
+
+// The settings this process's OpenAL Soft was given, empty until a test chooses.
+bool claimBackend(const std::string& settings)
 {
+    static std::string claimed;
+    if (claimed.empty())
+        claimed = settings;
+    return claimed == settings;
+}
+
+} // namespace
+
+bool useNullBackend()
+{
+    if (!claimBackend("null"))
+        return false;
     unsetenv("ALSOFT_CONF");
     setenv("ALSOFT_DRIVERS", "null", 1);
+    return true;
 }
 
-void useNoBackend()
+bool useNoBackend()
 {
+    if (!claimBackend("none"))
+        return false;
     unsetenv("ALSOFT_CONF");
     setenv("ALSOFT_DRIVERS", "murkhollow-no-such-driver", 1);
+    return true;
 }
 
-fs::path useWaveBackend(const fs::path& directory)
+bool useWaveBackend(const fs::path& directory, fs::path& recording)
 {
-    const fs::path recording = directory / "recording.wav";
+    const fs::path file = directory / "recording.wav";
+    if (!claimBackend("wave " + file.string()))
+        return false;
     const fs::path conf = directory / "alsoft.conf";
     std::ofstream(conf) << "[general]\ndrivers=wave\nsample-type=int16\nchannels=mono\nfrequency=" << recordingRate
-                        << "\ndither=false\n[wave]\nfile=" << recording.string() << "\n";
+                        << "\ndither=false\n[wave]\nfile=" << file.string() << "\n";
     // The driver list in the environment beats the one in the file.
     unsetenv("ALSOFT_DRIVERS");
     setenv("ALSOFT_CONF", conf.c_str(), 1);
-    return recording;
+    recording = file;
+    return true;
 }
 
 std::vector<std::int16_t> readWavSamples(const fs::path& path)

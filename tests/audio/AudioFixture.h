@@ -44,13 +44,25 @@ private:
     std::filesystem::path path_;
 };
 
+// OpenAL Soft reads its backend settings once per process, when the first device opens. So
+// each of these chooses the settings for the whole process and returns false, changing
+// nothing, when the process already runs with other ones: the test cannot run here and says
+// so (ctest gives every test a process of its own; so does --gtest_filter with one test).
+#define MURK_SKIP_UNLESS_BACKEND(chosen) \
+    if (!(chosen))                       \
+    GTEST_SKIP() << audiotest::ownProcessNote
+
+inline constexpr const char* ownProcessNote =
+    "needs OpenAL Soft settings of its own, and this process already opened a device with others: "
+    "run it in a process of its own (ctest does; or --gtest_filter=<this test>)";
+
 // OpenAL Soft's null backend: a device that plays nothing.
-void useNullBackend();
+[[nodiscard]] bool useNullBackend();
 // A backend name that does not exist, so no device opens.
-void useNoBackend();
-// OpenAL Soft's wave backend, recording mono 16-bit 44.1 kHz into the returned file in real time.
-// The file is complete once the engine that opened the device is destroyed.
-std::filesystem::path useWaveBackend(const std::filesystem::path& directory);
+[[nodiscard]] bool useNoBackend();
+// OpenAL Soft's wave backend, recording mono 16-bit 44.1 kHz into `recording` (in directory)
+// in real time. The file is complete once the engine that opened the device is destroyed.
+[[nodiscard]] bool useWaveBackend(const std::filesystem::path& directory, std::filesystem::path& recording);
 
 // The samples of a mono 16-bit WAV file.
 std::vector<std::int16_t> readWavSamples(const std::filesystem::path& path);

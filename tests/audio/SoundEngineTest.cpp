@@ -1,7 +1,8 @@
 // The engine's bookkeeping against a real OpenAL Soft device that plays nothing (the null
 // backend) or no device at all: what it says, what it hands back, what it keeps.
 // Each test picks its backend through the environment, which OpenAL Soft reads once per
-// process: run them through ctest, which gives every test a process of its own.
+// process: ctest gives every test a process of its own; run together, the tests that need
+// other settings than the first one's say so and are skipped.
 #include "AudioFixture.h"
 
 #include "audio/SoundEngine.h"
@@ -43,26 +44,9 @@ bool finishesWithin(audio::Sound& sound, SoundEngine& engine, std::chrono::milli
     return true;
 }
 
-TEST(SoundEngineWithoutDevice, SaysSoundIsOffOnceAndDoesNothing)
-{
-    audiotest::useNoBackend();
-    const fs::path tone = audiotest::toneMp3(440, 0.2);
-
-    testing::internal::CaptureStdout();
-    auto engine = SoundEngine::create();
-    ASSERT_NE(engine, nullptr);
-    EXPECT_TRUE(engine->isSilent());
-    EXPECT_EQ(engine->play2D(tone.string(), true, true), nullptr);
-    EXPECT_EQ(engine->play2D(tone.string(), false, false), nullptr);
-    EXPECT_EQ(engine->play2D("assets/audio/missing.mp3", false, true), nullptr);
-    engine->update();
-    engine.reset();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Sound is off: no audio device could be opened\n");
-}
-
 TEST(SoundEngineFiles, UnplayableFileGivesNoHandleAndOneLineNamingIt)
 {
-    audiotest::useNullBackend();
+    MURK_SKIP_UNLESS_BACKEND(audiotest::useNullBackend());
     const audiotest::ScratchDirectory scratch("unplayable");
     const fs::path& dir = scratch.path();
     std::ofstream(dir / "garbage.mp3") << "This is a text file wearing an mp3 name.\n";
@@ -102,7 +86,7 @@ TEST(SoundEngineFiles, UnplayableFileGivesNoHandleAndOneLineNamingIt)
 
 TEST(SoundEngineFiles, DecodesEachFileOnceAndReplaysItFromMemory)
 {
-    audiotest::useNullBackend();
+    MURK_SKIP_UNLESS_BACKEND(audiotest::useNullBackend());
     for (const PlayPath& path : playPaths) {
         for (const bool preload : {false, true}) {
             SCOPED_TRACE(path.name);
@@ -133,7 +117,7 @@ TEST(SoundEngineFiles, DecodesEachFileOnceAndReplaysItFromMemory)
 
 TEST(SoundEngineHandles, TrackOnlyGivesAHandleWhenAsked)
 {
-    audiotest::useNullBackend();
+    MURK_SKIP_UNLESS_BACKEND(audiotest::useNullBackend());
     const fs::path tone = audiotest::toneMp3(440, 0.2);
     for (const PlayPath& path : playPaths) {
         SCOPED_TRACE(path.name);
@@ -147,7 +131,7 @@ TEST(SoundEngineHandles, TrackOnlyGivesAHandleWhenAsked)
 
 TEST(SoundEngineHandles, StopEndsASoundAndMayBeRepeated)
 {
-    audiotest::useNullBackend();
+    MURK_SKIP_UNLESS_BACKEND(audiotest::useNullBackend());
     const fs::path tone = audiotest::toneMp3(440, 0.2);
     for (const PlayPath& path : playPaths) {
         SCOPED_TRACE(path.name);
@@ -166,7 +150,7 @@ TEST(SoundEngineHandles, StopEndsASoundAndMayBeRepeated)
 
 TEST(SoundEngineHandles, OutliveTheEngineHarmlessly)
 {
-    audiotest::useNullBackend();
+    MURK_SKIP_UNLESS_BACKEND(audiotest::useNullBackend());
     const fs::path tone = audiotest::toneMp3(440, 0.2);
     for (const PlayPath& path : playPaths) {
         SCOPED_TRACE(path.name);
@@ -186,7 +170,7 @@ TEST(SoundEngineHandles, OutliveTheEngineHarmlessly)
 
 TEST(SoundEnginePool, SkipsAnEffectWhenEverySourceStillPlays)
 {
-    audiotest::useNullBackend();
+    MURK_SKIP_UNLESS_BACKEND(audiotest::useNullBackend());
     const fs::path tone = audiotest::toneMp3(440, 0.2);
     auto engine = createQuietly({.effectSources = 2});
     auto a = engine->play2D(tone.string(), true, true);
@@ -206,11 +190,10 @@ TEST(SoundEnginePool, SkipsAnEffectWhenEverySourceStillPlays)
 
     // So is the source of a sound that played to its end, and that sound's handle cannot
     // reach the sound that takes the source over.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
-    while (std::chrono::steady_clock::now() < until) {
-        engine->update();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    // The mixer plays in real time on its own thread: on a busy machine the 0.2 s may take
+    // longer, so wait for the end rather than for a fixed time.
+    ASSERT_TRUE(finishesWithin(*c, *engine, std::chrono::seconds(10)));
+    engine->update(); // hands the finished source back
     auto d = engine->play2D(tone.string(), true, true);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(engine->play2D(tone.string(), false, true), nullptr);
@@ -221,13 +204,31 @@ TEST(SoundEnginePool, SkipsAnEffectWhenEverySourceStillPlays)
 
 TEST(SoundEnginePool, DroppedHandleLeavesTheSoundPlaying)
 {
-    audiotest::useNullBackend();
+    MURK_SKIP_UNLESS_BACKEND(audiotest::useNullBackend());
     const fs::path tone = audiotest::toneMp3(440, 0.2);
     auto engine = createQuietly({.effectSources = 1});
     engine->play2D(tone.string(), true, true).reset();
     engine->update();
     // The loop still holds the only source.
     EXPECT_EQ(engine->play2D(tone.string(), false, true), nullptr);
+}
+
+// Last, so that run together in one process the tests above share the null device first.
+TEST(SoundEngineWithoutDevice, SaysSoundIsOffOnceAndDoesNothing)
+{
+    MURK_SKIP_UNLESS_BACKEND(audiotest::useNoBackend());
+    const fs::path tone = audiotest::toneMp3(440, 0.2);
+
+    testing::internal::CaptureStdout();
+    auto engine = SoundEngine::create();
+    ASSERT_NE(engine, nullptr);
+    EXPECT_TRUE(engine->isSilent());
+    EXPECT_EQ(engine->play2D(tone.string(), true, true), nullptr);
+    EXPECT_EQ(engine->play2D(tone.string(), false, false), nullptr);
+    EXPECT_EQ(engine->play2D("assets/audio/missing.mp3", false, true), nullptr);
+    engine->update();
+    engine.reset();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Sound is off: no audio device could be opened\n");
 }
 
 } // namespace

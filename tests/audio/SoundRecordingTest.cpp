@@ -1,7 +1,8 @@
 // What the engine really plays, heard through OpenAL Soft's wave backend: it records the mix
 // in real time to a file that these tests read back. Tones are short to keep the run brief.
 // Each test picks its backend through the environment, which OpenAL Soft reads once per
-// process: run them through ctest, which gives every test a process of its own.
+// process: ctest gives every test a process of its own; run together, the tests that need
+// other settings than the first one's say so and are skipped.
 #include "AudioFixture.h"
 
 #include "audio/SoundEngine.h"
@@ -39,7 +40,7 @@ class SoundRecording : public testing::TestWithParam<PlayPath> {
 protected:
     void SetUp() override
     {
-        recording_ = audiotest::useWaveBackend(scratch_.path());
+        MURK_SKIP_UNLESS_BACKEND(audiotest::useWaveBackend(scratch_.path(), recording_));
         // The recording starts with the device, and never runs ahead of the wall clock, so a
         // time taken before the device opens is never later than the same moment in the file.
         start_ = Clock::now();
@@ -121,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(Paths, SoundRecording, testing::ValuesIn(playPaths),
 TEST(SoundMixing, EffectsOverlapEachOtherAndTheMusic)
 {
     const audiotest::ScratchDirectory scratch("overlap");
-    const fs::path recording = audiotest::useWaveBackend(scratch.path());
+    fs::path recording;
+    MURK_SKIP_UNLESS_BACKEND(audiotest::useWaveBackend(scratch.path(), recording));
     const fs::path music = audiotest::toneMp3(300, 0.25);
     const fs::path low = audiotest::toneMp3(700, 0.4);
     const fs::path high = audiotest::toneMp3(1500, 0.4);

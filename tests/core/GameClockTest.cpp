@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -25,21 +26,46 @@ TEST(GameClock, TimeScaleSpeedsUpFixedSteps)
     EXPECT_DOUBLE_EQ(clock.nowMs(), 1000.0);
 }
 
-TEST(GameClock, WaitExpiresWhenManualClockReachesDeadline)
+// onTick runs each time a waiter has looked at the clock and found its deadline not reached:
+// a tick at 900 ms is the waiter's own word that 900 ms did not end a 1000 ms wait.
+TEST(GameClock, WaitExpiresExactlyAtTheDeadline)
+{
+    core::GameClock clock;
+    clock.useFixedStep(0.1);
+    clock.advanceMs(900.0);
+    core::StopToken early;
+    double tickedAt = -1.0;
+    const auto lookOnce = [&](double elapsedMs) {
+        tickedAt = elapsedMs;
+        early.requestStop(); // one look is enough; the wait then ends instead of sleeping
+    };
+    EXPECT_EQ(clock.waitUntil(0.0, 1000.0, early, lookOnce), core::WaitResult::Stopped);
+    EXPECT_DOUBLE_EQ(tickedAt, 900.0);
+
+    clock.advanceMs(100.0);
+    core::StopToken token;
+    int ticks = 0;
+    EXPECT_EQ(clock.waitUntil(0.0, 1000.0, token, [&](double) { ++ticks; }), core::WaitResult::Expired);
+    EXPECT_EQ(ticks, 0) << "at the deadline the wait ends without another look";
+}
+
+// A waiter asleep on another thread wakes when the clock is advanced to its deadline.
+TEST(GameClock, SleepingWaiterWakesWhenAdvancedToItsDeadline)
 {
     core::GameClock clock;
     clock.useFixedStep(0.1);
     core::StopToken token;
-    std::atomic<bool> done{false};
+    std::atomic<double> lastLook{-1.0};
     core::WaitResult result = core::WaitResult::Stopped;
     std::thread waiter([&] {
-        result = clock.waitUntil(0.0, 1000.0, token, [](double) {}); // started at game time 0
-        done = true;
+        result = clock.waitUntil(0.0, 1000.0, token, [&](double elapsedMs) { lastLook = elapsedMs; });
     });
     for (int i = 0; i < 9; ++i)
         clock.advanceMs(100.0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_FALSE(done.load()); // 900 ms of game time is not yet 1000
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (lastLook.load() != 900.0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(lastLook.load(), 900.0) << "the waiter never looked at 900 ms";
     clock.advanceMs(100.0);
     waiter.join();
     EXPECT_EQ(result, core::WaitResult::Expired);
@@ -94,9 +120,12 @@ TEST(GameClock, TicksReportElapsedTimeWhileWaiting)
     std::thread waiter([&] {
         clock.waitUntil(0.0, 3000.0, token, [&](double elapsedMs) { lastSecond = static_cast<int>(elapsedMs / 1000.0); });
     });
+    // Each advance is made only once the waiter has seen the previous second.
     auto awaitTick = [&](int second) {
-        for (int i = 0; i < 500 && lastSecond.load() != second; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (lastSecond.load() != second && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_EQ(lastSecond.load(), second);
     };
     awaitTick(0);
     clock.advanceMs(1000.0);

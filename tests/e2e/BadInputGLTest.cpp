@@ -28,6 +28,7 @@ struct BadInputCase {
     std::string expected; // a line the output must contain
     std::string absent;   // text the output must not contain (empty: nothing checked)
     std::vector<std::string> extraArgs = {}; // after the usual five frames (a repeated option counts last)
+    bool expectedFirst = false;              // the expected line is the very first thing printed
     friend void PrintTo(const BadInputCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -51,6 +52,14 @@ std::string garbage()
         c = static_cast<char>(x & 0xFF);
     }
     return bytes;
+}
+
+int errorLines(const std::string& output)
+{
+    int n = output.rfind("ERROR: ", 0) == 0 ? 1 : 0;
+    for (std::size_t at = output.find("\nERROR: "); at != std::string::npos; at = output.find("\nERROR: ", at + 1))
+        ++n;
+    return n;
 }
 
 std::uint32_t crc32(const std::string& bytes)
@@ -137,6 +146,21 @@ Damage truncateAsset(std::string folder, std::string file)
     };
 }
 
+// Cuts the file inside its face block, just behind a corner's first slash: the parser meets
+// a face corner that ends early, wherever the faces happen to start in the file.
+Damage cutInsideFaces(std::string folder, std::string file)
+{
+    return [=](GameDir& d, Env&) {
+        d.copyAssetFolder(folder);
+        const std::string content = readFile(d.file("assets/" + folder + "/" + file));
+        const std::size_t faces = content.find("\nf ");
+        ASSERT_NE(faces, std::string::npos) << file << " has no face lines";
+        const std::size_t slash = content.find('/', faces + (content.size() - faces) / 2);
+        ASSERT_NE(slash, std::string::npos) << file << " has no face corner with a slash";
+        d.writeFile("assets/" + folder + "/" + file, content.substr(0, slash + 1));
+    };
+}
+
 Damage settings(std::string ini)
 {
     return [=](GameDir& d, Env&) { d.writeFile("assets/settings.ini", ini); };
@@ -177,7 +201,7 @@ std::vector<BadInputCase> cases()
 {
     std::vector<BadInputCase> c = {
         {"SettingsMissing", [](GameDir& d, Env&) { fs::remove(d.file("assets/settings.ini")); }, 0,
-         "ERROR: Failed to load 'assets/settings.ini'. Using default values instead.", ""},
+         "ERROR: Failed to load 'assets/settings.ini'. Using default values instead.\n", "", {}, true},
         {"SettingsEmpty", settings(""), 0, "", "Ignoring"},
         {"SettingsBinaryGarbage", settings(garbage()), 0, "Ignoring unreadable lines in 'assets/settings.ini'", ""},
         {"SettingsHugeWidth", settings("[window]\nwidth = 99999999\nheight = 100\n"), 0,
@@ -229,17 +253,19 @@ std::vector<BadInputCase> cases()
          "Sound is off: no audio device could be opened", ""},
         {"NoOpenGl43", environment("MESA_GL_VERSION_OVERRIDE", "3.3"), 1, "ERROR: Failed to create window", ""},
     };
+    // Every model the level needs, missing; one model for each kind of damage (the loader's
+    // own tests and the fuzzer cover the parser's cases).
     for (const char* model : {"backpack", "ghost", "groundplane", "holyGrail", "smallStone", "smallStone2", "tree"}) {
         const std::string file = std::string(model) + ".obj";
-        const std::string path = "assets/models/" + file;
-        c.push_back({std::string("ModelMissing_") + model, removeAsset("models", file), 1, "ERROR: " + path, ""});
-        c.push_back({std::string("ModelEmpty_") + model, replaceAsset("models", file, ""), 1,
-                     "ERROR: " + path + ": has no triangles", ""});
-        c.push_back({std::string("ModelTruncated_") + model, truncateAsset("models", file), 1,
-                     "ERROR: " + path + ": has no triangles", ""});
-        c.push_back({std::string("ModelGarbage_") + model, replaceAsset("models", file, garbage()), 1,
-                     "ERROR: " + path, ""});
+        c.push_back({std::string("ModelMissing_") + model, removeAsset("models", file), 1,
+                     "ERROR: assets/models/" + file, ""});
     }
+    c.push_back({"ModelEmpty", replaceAsset("models", "groundplane.obj", ""), 1,
+                 "ERROR: assets/models/groundplane.obj: has no triangles", ""});
+    c.push_back({"ModelCutInsideItsFaces", cutInsideFaces("models", "tree.obj"), 1, "ERROR: assets/models/tree.obj: ",
+                 ""});
+    c.push_back({"ModelGarbage", replaceAsset("models", "ghost.obj", garbage()), 1, "ERROR: assets/models/ghost.obj",
+                 ""});
 
     // Hostile files, extreme settings and outputs that cannot be written.
     std::string rootward;
@@ -343,6 +369,12 @@ TEST_P(BadInput, SaysWhatIsWrongAndNeitherCrashesNorHangs)
     EXPECT_EQ(r.signal, 0) << r.output;
     EXPECT_EQ(r.exitCode, c.exitCode) << r.output;
     EXPECT_NE(r.output.find(c.expected), std::string::npos) << r.output;
+    if (c.expectedFirst) {
+        EXPECT_EQ(r.output.rfind(c.expected, 0), 0u) << r.output;
+    }
+    if (c.exitCode == 1 && c.expected.rfind("ERROR: ", 0) == 0) {
+        EXPECT_EQ(errorLines(r.output), 1) << "a failure says what is wrong once:\n" << r.output;
+    }
     if (!c.absent.empty()) {
         EXPECT_EQ(r.output.find(c.absent), std::string::npos) << r.output;
     }

@@ -25,14 +25,15 @@ protected:
             GTEST_SKIP() << "needs an X display (scripts/test starts Xvfb)";
     }
 
-    ProcessResult play(std::vector<std::string> args, const std::string& script = "")
+    ProcessResult play(std::vector<std::string> args, const std::string& script = "",
+                       std::map<std::string, std::string> env = {})
     {
         if (!script.empty()) {
             dir.writeFile("input.txt", script);
             args.insert(args.end(), {"--input", "input.txt"});
         }
         args.insert(args.end(), {"--trace", "trace.jsonl"});
-        return runGame(dir, args, {}, 600.0);
+        return runGame(dir, args, env, 600.0);
     }
 
     std::vector<TraceFrame> trace() const { return readTrace(dir.file("trace.jsonl").string()); }
@@ -105,10 +106,12 @@ TEST_F(Gameplay, APlayerWhoNeverMovesIsCaughtByGhostsAndTheGameRestarts)
     EXPECT_TRUE(sawFreshGame) << "three lives again after the reset";
 }
 
-TEST_F(Gameplay, SurvivingTheCountdownWinsAndRestarts)
+// Played with no sound device: a whole game, its win music and the reset go on in silence.
+TEST_F(Gameplay, SurvivingTheCountdownWinsAndRestartsEvenWithoutSound)
 {
     // The clock runs 40 times as fast: the 180 s countdown ends long before a ghost arrives.
-    const auto r = play({"--frames", "150", "--fixed-dt", "0.05", "--time-scale", "40"});
+    const auto r = play({"--frames", "150", "--fixed-dt", "0.05", "--time-scale", "40"}, "",
+                        {{"ALSOFT_DRIVERS", "nosuchdriver"}});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const auto won = r.output.find("Time is up! You survived!\n");
     ASSERT_NE(won, std::string::npos) << r.output;
@@ -117,10 +120,17 @@ TEST_F(Gameplay, SurvivingTheCountdownWinsAndRestarts)
     const auto separator = r.output.find("---------- RESETTING GAME ----------", won);
     ASSERT_NE(separator, std::string::npos) << r.output;
     EXPECT_NE(r.output.find("Started survival timer", separator), std::string::npos);
+    EXPECT_EQ(countLines(r.output, "Sound is off: no audio device could be opened"), 1) << r.output;
+    EXPECT_EQ(r.output.find("failed to load"), std::string::npos) << r.output;
 }
 
 TEST_F(Gameplay, MemoryStaysFlatOverTwentyGames)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // Under AddressSanitizer resident memory is the sanitizer's (quarantine, shadow memory),
+    // and LeakSanitizer already checks at exit that nothing is lost.
+    GTEST_SKIP() << "measures the ordinary build only";
+#endif
     // 400 game seconds a frame: each game is won within a few frames.
     const auto r = play({"--frames", "700", "--fixed-dt", "0.05", "--time-scale", "200"});
     ASSERT_EQ(r.exitCode, 0) << r.output;

@@ -1,7 +1,10 @@
-// An installed game runs from anywhere: the launcher takes it to its data folder. The .deb
-// holds what Debian expects of a game package.
+// The ways the game reaches a player: installed under a prefix (it runs from anywhere and finds
+// its data), as a Debian package made by cpack that holds what Debian expects of a game, and
+// through ./scripts/run, which with no display plays a short demo on a virtual display of its own.
 #include "support/GameDir.h"
 #include "support/GameDisplay.h"
+#include "support/Png.h"
+#include "support/Process.h"
 
 #include <gtest/gtest.h>
 
@@ -135,6 +138,10 @@ TEST_F(InstalledGame, DataDirOverridesTheInstalledData)
 
 TEST(Install, DebianPackageHoldsWhatDebianExpects)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // Packaging is the same in every build; a minute of cpack under the sanitizer finds nothing.
+    GTEST_SKIP() << "checked in the ordinary build";
+#endif
     GameDir scratch(smallWindowSettings());
     const fs::path out = scratch.path() / "package";
     const auto packed = runPackagingTool("/usr/bin/cpack", {"--config", std::string(MURK_BINARY_DIR) + "/CPackConfig.cmake", "-B", out.string()});
@@ -180,6 +187,44 @@ TEST(Install, DebianPackageHoldsWhatDebianExpects)
     ASSERT_EQ(sections.exitCode, 0) << sections.output;
     EXPECT_EQ(sections.output.find(".symtab"), std::string::npos) << "the packaged binary is not stripped";
     EXPECT_EQ(sections.output.find(".debug_info"), std::string::npos) << "the packaged binary carries debug information";
+
+    const auto files = runPackagingTool("/usr/bin/dpkg-deb", {"-c", deb.string()});
+    ASSERT_EQ(files.exitCode, 0) << files.output;
+    for (const char* path : {"./usr/games/murkhollow", "./usr/lib/murkhollow/murkhollow",
+                             "./usr/share/murkhollow/assets/settings.ini", "./usr/share/murkhollow/assets/models/tree.obj",
+                             "./usr/share/murkhollow/assets/shader/", "./usr/share/murkhollow/assets/audio/Background.mp3",
+                             "./usr/share/applications/murkhollow.desktop"})
+        EXPECT_NE(files.output.find(std::string(path) + "\n"), std::string::npos) << path << " missing:\n" << files.output;
+    EXPECT_EQ(files.output.find("/tests/"), std::string::npos) << "no test files:\n" << files.output;
+
+    const auto info = runPackagingTool("/usr/bin/dpkg-deb", {"-I", deb.string()});
+    ASSERT_EQ(info.exitCode, 0) << info.output;
+    for (const char* field : {" Version: 0.1.0\n", " Architecture: amd64\n"})
+        EXPECT_NE(info.output.find(field), std::string::npos) << field << info.output;
+    for (const char* library : {"libglfw3", "libopenal1", "libmpg123-0", "libbullet"})
+        EXPECT_NE(info.output.find(library), std::string::npos) << "depends on " << library << ":\n" << info.output;
+}
+
+// The script in a folder of its own (scripts and asset links), with the game of this build.
+TEST(Install, RunScriptWithoutADisplayPlaysTheDemoAndSavesAScreenshot)
+{
+    GameDir repo(smallWindowSettings(160, 100));
+    fs::create_directories(repo.file("scripts"));
+    for (const char* script : {"run", "common.sh", "demo-input.txt"})
+        fs::copy_file(fs::path(MURK_SOURCE_DIR) / "scripts" / script, repo.file(std::string("scripts/") + script));
+    ProcessSpec run;
+    run.program = repo.file("scripts/run").string();
+    run.workingDirectory = repo.path().string();
+    run.env = {{"MURK_RUN_GAME", MURK_GAME_BINARY}, {"ALSOFT_DRIVERS", "null"}};
+    run.unsetEnv = {"DISPLAY"};
+    run.timeoutSeconds = 300.0;
+    const auto r = runProcess(run);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("no display: playing a short demo on a virtual X server"), std::string::npos) << r.output;
+    const fs::path shot = repo.file("out/demo.png");
+    EXPECT_NE(r.output.find(shot.string() + "\n"), std::string::npos) << "the script names its screenshot:\n"
+                                                                        << r.output;
+    EXPECT_TRUE(readPng(shot.string()).valid()) << r.output;
 }
 
 } // namespace

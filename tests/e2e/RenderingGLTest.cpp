@@ -37,6 +37,7 @@ protected:
         const auto r = runGame(dir, args, {}, 180.0);
         EXPECT_EQ(r.exitCode, 0) << r.output;
         EXPECT_EQ(r.output.find("Type = Error"), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find("ERROR"), std::string::npos) << r.output;
         return readPng(dir.file(name + ".png").string());
     }
 };
@@ -71,57 +72,51 @@ double lumaSpread(const Image& image, int y0, int y1)
     return std::sqrt(std::max(0.0, sumSq / n - mean * mean));
 }
 
-TEST_F(Rendering, TheForestIsDrawnNotJustTheClearColour)
+// Each picture is rendered once and every relation checked on it: the plain start, the same
+// run again, and each toggle pressed once.
+TEST_F(Rendering, ThePlainPictureAndWhatEachToggleChanges)
 {
-    const Image shot = shoot("plain");
-    ASSERT_TRUE(shot.valid());
+    const Image plain = shoot("plain");
+    ASSERT_TRUE(plain.valid());
+    EXPECT_EQ(plain.width, Width);
+    EXPECT_EQ(plain.height, Height);
     // Trees and ground give structure to both halves of the picture; a cleared or flat
     // image has none.
-    EXPECT_GT(lumaSpread(shot, 0, Height / 2), 3.0);
-    EXPECT_GT(lumaSpread(shot, Height / 2, Height), 3.0);
-    EXPECT_GT(shot.shareDifferentFrom(115, 115, 115, 12), 0.9) << "mostly the grey clear colour";
-}
+    EXPECT_GT(lumaSpread(plain, 0, Height / 2), 3.0);
+    EXPECT_GT(lumaSpread(plain, Height / 2, Height), 3.0);
+    EXPECT_GT(plain.shareDifferentFrom(115, 115, 115, 12), 0.9) << "mostly the grey clear colour";
 
-TEST_F(Rendering, HeartsSitBottomRightAndF4HidesThem)
-{
     // The HUD's 800 x 600 space spans the window; three 40-unit hearts end at x = 780 and
     // rise from y = 10 at the bottom.
     const int x0 = 660 * Width / 800, x1 = 780 * Width / 800;
     const int y0 = Height - 50 * Height / 600, y1 = Height - 10 * Height / 600;
-    const Image withHud = shoot("hud");
-    ASSERT_TRUE(withHud.valid());
-    EXPECT_GT(redShare(withHud, x0, y0, x1, y1), 0.15);
-    EXPECT_LT(redShare(withHud, 0, 0, Width / 2, Height / 2), 0.01) << "no hearts elsewhere";
+    EXPECT_GT(redShare(plain, x0, y0, x1, y1), 0.15);
+    EXPECT_LT(redShare(plain, 0, 0, Width / 2, Height / 2), 0.01) << "no hearts elsewhere";
+
+    const Image again = shoot("again");
+    ASSERT_TRUE(again.valid());
+    EXPECT_LT(plain.meanDifference(again), 0.5) << "the same run draws the same picture";
 
     const Image hidden = shoot("nohud", "2 down F4\n3 up F4\n");
     ASSERT_TRUE(hidden.valid());
-    EXPECT_LT(redShare(hidden, x0, y0, x1, y1), 0.01);
-}
+    EXPECT_LT(redShare(hidden, x0, y0, x1, y1), 0.01) << "F4 hides the hearts";
 
-TEST_F(Rendering, FogAndWireframeChangeThePicture)
-{
-    const Image plain = shoot("plain");
     // One press: the programs start with the game's fog state.
     const Image fogToggled = shoot("fog", "2 down F3\n3 up F3\n");
     const Image wireframe = shoot("wire", "2 down F1\n3 up F1\n");
-    const Image again = shoot("again");
-    ASSERT_TRUE(plain.valid() && fogToggled.valid() && wireframe.valid() && again.valid());
-    EXPECT_LT(plain.meanDifference(again), 0.5) << "the same run draws the same picture";
+    ASSERT_TRUE(fogToggled.valid() && wireframe.valid());
     EXPECT_GT(plain.meanDifference(fogToggled), 1.0);
     EXPECT_GT(plain.meanDifference(wireframe), 1.0);
     // Lines of the scene, not one flat colour: the post-processing quad is never a wireframe.
     EXPECT_GT(wireframe.shareDifferentFrom(115, 115, 115, 6), 0.5) << "the window's clear grey shows through";
+
+    // F8 leaves out only what is off screen: the forest (one object of 600 trees, its matrix
+    // that of a tree behind the start) and everything at the edges stay.
+    const Image culled = shoot("culled", "2 down F8\n3 up F8\n");
+    ASSERT_TRUE(culled.valid());
+    EXPECT_LT(plain.meanDifference(culled), 0.5) << "F8 changes nothing on screen";
 }
 
-// F8 leaves out only what is off screen: the forest (one object of 600 trees, its matrix that
-// of a tree behind the start) and everything at the edges stay.
-TEST_F(Rendering, CullingChangesNothingOnScreen)
-{
-    const Image plain = shoot("plain");
-    const Image culled = shoot("culled", "2 down F8\n3 up F8\n");
-    ASSERT_TRUE(plain.valid() && culled.valid());
-    EXPECT_LT(plain.meanDifference(culled), 0.5);
-}
 
 // Fullscreen takes the screen's size whatever the settings ask for; the picture must keep the
 // screen's proportions, so it is the same as a window of that size.

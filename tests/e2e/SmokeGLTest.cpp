@@ -1,6 +1,6 @@
-// The real binary, started as a player would start it, from a folder of its own.
+// The real binary, started as a player would start it, from a folder of its own. (A plain
+// game's picture is checked in RenderingGLTest, a missing settings file in BadInputGLTest.)
 #include "support/GameDir.h"
-#include "support/Png.h"
 #include "support/Process.h"
 
 #include <gtest/gtest.h>
@@ -26,20 +26,6 @@ protected:
     }
 };
 
-TEST_F(Smoke, SixtyFramesDrawTheWindowWithoutGlErrors)
-{
-    GameDir dir(smallWindowSettings(320, 200));
-    const auto r = run(dir, {"--frames", "60", "--fixed-dt", "0.016", "--screenshot", "shot.png"});
-    ASSERT_FALSE(r.timedOut) << r.output;
-    EXPECT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_EQ(r.output.find("Type = Error"), std::string::npos) << r.output;
-    EXPECT_EQ(r.output.find("ERROR"), std::string::npos) << r.output;
-    const Image shot = readPng(dir.file("shot.png").string());
-    ASSERT_TRUE(shot.valid()) << r.output;
-    EXPECT_EQ(shot.width, 320);
-    EXPECT_EQ(shot.height, 200);
-}
-
 TEST_F(Smoke, WindowCreationFailureExitsAtOnceWithoutWaiting)
 {
     GameDir dir(smallWindowSettings());
@@ -48,16 +34,6 @@ TEST_F(Smoke, WindowCreationFailureExitsAtOnceWithoutWaiting)
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.output.find("ERROR: Failed to create window\n"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("GLFW error "), std::string::npos) << r.output;
-}
-
-TEST_F(Smoke, MissingSettingsFileIsReportedAndTheGameStillRuns)
-{
-    GameDir dir(smallWindowSettings());
-    std::filesystem::remove(dir.file("assets/settings.ini"));
-    const auto r = run(dir, {"--frames", "2", "--fixed-dt", "0.016"});
-    EXPECT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_EQ(r.output.rfind("ERROR: Failed to load 'assets/settings.ini'. Using default values instead.\n", 0), 0u)
-        << r.output;
 }
 
 TEST_F(Smoke, HelpAndVersionNeedNoWindow)

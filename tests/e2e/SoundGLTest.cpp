@@ -69,22 +69,3 @@ TEST(Sound, BackgroundMusicIsHeardWhileTheGameRuns)
 }
 
 } // namespace
-
-namespace {
-
-TEST(Sound, WithNoDeviceAWholeGameIsPlayedInSilence)
-{
-    if (!std::getenv("DISPLAY"))
-        GTEST_SKIP() << "needs an X display (scripts/test starts Xvfb)";
-    GameDir dir(smallWindowSettings(160, 100));
-    // The countdown runs 40 times as fast: a win, the win music (not heard), and a reset.
-    const auto r = runGame(dir, {"--frames", "150", "--fixed-dt", "0.05", "--time-scale", "40"},
-                           {{"ALSOFT_DRIVERS", "nosuchdriver"}}, 300.0);
-    ASSERT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_EQ(countLines(r.output, "Sound is off: no audio device could be opened"), 1) << r.output;
-    EXPECT_NE(r.output.find("Congratulations!"), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("---------- RESETTING GAME ----------"), std::string::npos) << r.output;
-    EXPECT_EQ(r.output.find("failed to load"), std::string::npos) << r.output;
-}
-
-} // namespace

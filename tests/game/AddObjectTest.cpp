@@ -4,6 +4,7 @@
 #include "scene/GameObject.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -76,8 +77,16 @@ TEST_F(GameTest, AnObjectKeepsAMaterialOfItsOwn)
     object.material = physics::Material{0.9f, 0.8f, 0.1f};
     object.hasMaterial = true;
     game.addObject(&object, vec3(0.0f), physics::Geometry::box(vec3(1.0f)), "stone", true);
-    EXPECT_EQ(object.material.staticFriction, 0.9f);
-    EXPECT_EQ(object.material.restitution, 0.1f);
+    // The body is made with the object's material, not the default one.
+    ASSERT_NE(object.dynamicActor, nullptr);
+    EXPECT_FLOAT_EQ(object.dynamicActor->friction(), std::sqrt(0.8f));
+    EXPECT_FLOAT_EQ(object.dynamicActor->restitution(), std::sqrt(0.1f));
+
+    GameObject plain;
+    game.addObject(&plain, vec3(5.0f, 0.0f, 0.0f), physics::Geometry::box(vec3(1.0f)), "stone", true);
+    ASSERT_NE(plain.dynamicActor, nullptr);
+    EXPECT_FLOAT_EQ(plain.dynamicActor->friction(), std::sqrt(0.5f));
+    EXPECT_FLOAT_EQ(plain.dynamicActor->restitution(), std::sqrt(0.5f));
 }
 
 } // namespace

@@ -17,21 +17,22 @@ constexpr vec3 Corner{-100.0f, -1.0f, -100.0f};
 const std::array<const char*, 7> Effects = {sound::StoneRolling, sound::GhostHit1, sound::GhostHit2, sound::GhostHit3,
                                             sound::CollectItem,  sound::WinMusic,  sound::BackgroundMusic};
 
+// A row names what it changes; the defaults are "nothing happened".
 struct ContactCase {
     const char* what;
     const char* touched;
     int lives;
-    bool invincible;
-    bool dead;
+    bool invincible = false;
+    bool dead = false;
     // what follows
-    const char* sound; // null: none
+    const char* sound = nullptr;
     int livesAfter;
-    std::vector<std::string> lines;
-    bool invincibleAfter;
-    bool deadAfter;
-    bool backpackAfter;
-    vec3 actorAfter;
-    vec3 burstAfter;
+    std::vector<std::string> lines = {};
+    bool invincibleAfter = false;
+    bool deadAfter = false;
+    bool backpackAfter = false;
+    vec3 actorAfter = Start;
+    vec3 burstAfter = NoBurst;
 };
 
 // The handler against real actors, a real sound engine (null device) and the game's timers.
@@ -81,35 +82,40 @@ TEST_P(ContactTest, DecidesWhatTheTouchCosts)
     EXPECT_EQ(capturedMessages(), c.lines);
 }
 
-const std::vector<std::string> None;
-
 INSTANTIATE_TEST_SUITE_P(
     Cases, ContactTest,
     testing::Values(
-        ContactCase{"ghost_with_three_lives", "ghost", 3, false, false, sound::GhostHit1, 2,
-                    {"Lifes left: 2", "\nInvincible for 3 seconds"}, true, false, false, Corner, {3.0f, 0.0f, 4.0f}},
-        ContactCase{"ghost_with_four_lives_after_the_grail", "ghost", 4, false, false, sound::GhostHit1, 3,
-                    {"Lifes left: 3", "\nInvincible for 3 seconds"}, true, false, false, Corner, {3.0f, 0.0f, 4.0f}},
-        ContactCase{"ghost_with_two_lives", "ghost", 2, false, false, sound::GhostHit2, 1,
-                    {"Lifes left: 1", "\nInvincible for 3 seconds"}, true, false, false, Corner, {3.0f, 0.0f, 4.0f}},
-        ContactCase{"ghost_takes_the_last_life", "ghost", 1, false, false, sound::GhostHit3, 0,
-                    {"Lifes left: 0", "You are dead!"}, false, true, false, Start, NoBurst},
-        ContactCase{"ghost_while_invincible", "ghost", 2, true, false, nullptr, 2, None, true, false, false, Start, NoBurst},
-        ContactCase{"ghost_after_death", "ghost", 0, false, true, nullptr, 0, None, false, true, false, Start, NoBurst},
-        ContactCase{"backpack", "backpack", 3, false, false, sound::CollectItem, 3, {"Collected backpack"}, false, false,
-                    true, {-300.0f, -8.0f, 300.0f}, NoBurst},
-        ContactCase{"grail_adds_a_life_without_limit", "grail", 3, false, false, sound::CollectItem, 4,
-                    {"Collected grail"}, false, false, false, {-310.0f, -8.0f, 300.0f}, NoBurst},
-        ContactCase{"falling_onto_the_catch_plane", "pxground", 3, false, false, sound::GhostHit3, 3,
-                    {"\nYou fell into death.. so you are dead... that means you lost"}, false, true, false, Start, NoBurst},
-        ContactCase{"falling_after_a_ghost_death", "pxground", 0, false, true, nullptr, 0, None, false, true, false,
-                    Start, NoBurst},
-        ContactCase{"stone", "stone", 3, false, false, sound::StoneRolling, 3, None, false, false, false, Start, NoBurst},
-        ContactCase{"large_stone", "stone2", 3, false, false, sound::StoneRolling, 3, None, false, false, false, Start,
-                    NoBurst},
-        ContactCase{"ground_is_nothing", "ground", 3, false, false, nullptr, 3, None, false, false, false, Start, NoBurst},
-        ContactCase{"tree_box_is_nothing", "treeBBox", 3, false, false, nullptr, 3, None, false, false, false, Start,
-                    NoBurst}),
+        ContactCase{.what = "ghost_with_three_lives", .touched = "ghost", .lives = 3, .sound = sound::GhostHit1,
+                    .livesAfter = 2, .lines = {"Lifes left: 2", "\nInvincible for 3 seconds"}, .invincibleAfter = true,
+                    .actorAfter = Corner, .burstAfter = {3.0f, 0.0f, 4.0f}},
+        ContactCase{.what = "ghost_with_four_lives_after_the_grail", .touched = "ghost", .lives = 4,
+                    .sound = sound::GhostHit1, .livesAfter = 3,
+                    .lines = {"Lifes left: 3", "\nInvincible for 3 seconds"}, .invincibleAfter = true,
+                    .actorAfter = Corner, .burstAfter = {3.0f, 0.0f, 4.0f}},
+        ContactCase{.what = "ghost_with_two_lives", .touched = "ghost", .lives = 2, .sound = sound::GhostHit2,
+                    .livesAfter = 1, .lines = {"Lifes left: 1", "\nInvincible for 3 seconds"}, .invincibleAfter = true,
+                    .actorAfter = Corner, .burstAfter = {3.0f, 0.0f, 4.0f}},
+        ContactCase{.what = "ghost_takes_the_last_life", .touched = "ghost", .lives = 1, .sound = sound::GhostHit3,
+                    .livesAfter = 0, .lines = {"Lifes left: 0", "You are dead!"}, .deadAfter = true},
+        ContactCase{.what = "ghost_while_invincible", .touched = "ghost", .lives = 2, .invincible = true,
+                    .livesAfter = 2, .invincibleAfter = true},
+        ContactCase{.what = "ghost_after_death", .touched = "ghost", .lives = 0, .dead = true, .livesAfter = 0,
+                    .deadAfter = true},
+        ContactCase{.what = "backpack", .touched = "backpack", .lives = 3, .sound = sound::CollectItem, .livesAfter = 3,
+                    .lines = {"Collected backpack"}, .backpackAfter = true, .actorAfter = {-300.0f, -8.0f, 300.0f}},
+        ContactCase{.what = "grail_adds_a_life_without_limit", .touched = "grail", .lives = 3,
+                    .sound = sound::CollectItem, .livesAfter = 4, .lines = {"Collected grail"},
+                    .actorAfter = {-310.0f, -8.0f, 300.0f}},
+        ContactCase{.what = "falling_onto_the_catch_plane", .touched = "pxground", .lives = 3,
+                    .sound = sound::GhostHit3, .livesAfter = 3,
+                    .lines = {"\nYou fell into death.. so you are dead... that means you lost"}, .deadAfter = true},
+        ContactCase{.what = "falling_after_a_ghost_death", .touched = "pxground", .lives = 0, .dead = true,
+                    .livesAfter = 0, .deadAfter = true},
+        ContactCase{.what = "stone", .touched = "stone", .lives = 3, .sound = sound::StoneRolling, .livesAfter = 3},
+        ContactCase{.what = "large_stone", .touched = "stone2", .lives = 3, .sound = sound::StoneRolling,
+                    .livesAfter = 3},
+        ContactCase{.what = "ground_is_nothing", .touched = "ground", .lives = 3, .livesAfter = 3},
+        ContactCase{.what = "tree_box_is_nothing", .touched = "treeBBox", .lives = 3, .livesAfter = 3}),
     [](const testing::TestParamInfo<ContactCase>& info) { return std::string(info.param.what); });
 
 using ContactTimingTest = ContactTest;

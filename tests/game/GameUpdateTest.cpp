@@ -10,16 +10,17 @@
 
 namespace {
 
+// A row names what differs from a quiet frame of a game in play.
 struct FrameCase {
     const char* what;
-    bool won, dead, overBefore, backpack;
-    vec3 burst;
+    bool won = false, dead = false, overBefore = false, backpack = false;
+    vec3 burst = NoBurst;
     // after one frame
-    bool overAfter;
-    int resetTimersStarted;
-    bool musicKept;
-    int winMusic;
-    bool freezeRunning;
+    bool overAfter = false;
+    int resetTimersStarted = 0;
+    bool musicKept = true;
+    int winMusic = 0;
+    bool freezeRunning = false;
 };
 
 class GameUpdateTest : public GameTest, public testing::WithParamInterface<FrameCase> {};
@@ -51,13 +52,16 @@ const vec3 Burst{1.0f, 0.0f, 2.0f};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GameUpdateTest,
-    testing::Values(FrameCase{"playing", false, false, false, false, NoBurst, false, 0, true, 0, false},
-                    FrameCase{"won", true, false, false, false, NoBurst, true, 1, false, 1, false},
-                    FrameCase{"dead", false, true, false, false, NoBurst, true, 1, false, 0, false},
-                    FrameCase{"won_and_dead_in_one_frame", true, true, false, false, NoBurst, true, 1, false, 1, false},
-                    FrameCase{"already_over", true, true, true, false, NoBurst, true, 0, true, 0, false},
-                    FrameCase{"backpack_freezes_the_ghosts", false, false, false, true, NoBurst, false, 0, true, 0, true},
-                    FrameCase{"pending_burst_is_taken", false, false, false, false, Burst, false, 0, true, 0, false}),
+    testing::Values(
+        FrameCase{.what = "playing"},
+        FrameCase{.what = "won", .won = true, .overAfter = true, .resetTimersStarted = 1, .musicKept = false,
+                  .winMusic = 1},
+        FrameCase{.what = "dead", .dead = true, .overAfter = true, .resetTimersStarted = 1, .musicKept = false},
+        FrameCase{.what = "won_and_dead_in_one_frame", .won = true, .dead = true, .overAfter = true,
+                  .resetTimersStarted = 1, .musicKept = false, .winMusic = 1},
+        FrameCase{.what = "already_over", .won = true, .dead = true, .overBefore = true, .overAfter = true},
+        FrameCase{.what = "backpack_freezes_the_ghosts", .backpack = true, .freezeRunning = true},
+        FrameCase{.what = "pending_burst_is_taken", .burst = Burst}),
     [](const testing::TestParamInfo<FrameCase>& info) { return std::string(info.param.what); });
 
 using GameFrameTest = GameTest;

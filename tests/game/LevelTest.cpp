@@ -2,6 +2,7 @@
 
 #include "app/Player.h"
 #include "core/Random.h"
+#include "game/TreePlacement.h"
 #include "game/GameGlobals.h"
 #include "physics/Actor.h"
 #include "scene/GameObject.h"
@@ -80,8 +81,26 @@ TEST_F(LevelTest, BuildsEveryObjectOnTheGridWithTreesApart)
             closest = std::min(closest, glm::length(vec2(trees[i].x - trees[j].x, trees[i].z - trees[j].z)));
     }
     EXPECT_GE(closest, 3.0f);
-    // Exactly 3.0 is allowed, and with 600 trees on a crowded grid it happens.
-    EXPECT_EQ(closest, 3.0f);
+}
+
+// The spacing rule itself, at its edge: 3.0 apart is allowed, anything closer is not.
+TEST(TreeSpacing, ExactlyThreeApartIsAllowed)
+{
+    struct Case {
+        float dx, dz;
+        bool crowded;
+    };
+    const Case cases[] = {
+        {3.0f, 0.0f, false}, {0.0f, -3.0f, false}, {-3.0f, 0.0f, false}, {2.0f, 3.0f, false},
+        {2.0f, 2.0f, true},  // 2.83
+        {std::nextafter(3.0f, 0.0f), 0.0f, true},
+        {0.0f, 0.0f, true},
+    };
+    const vec3 tree(0.5f, -1.0f, -4.5f);
+    for (const Case& c : cases)
+        EXPECT_EQ(crowded(tree.x + c.dx, tree.z + c.dz, {vec3(40.0f, -1.0f, 40.0f), tree}), c.crowded)
+            << c.dx << ", " << c.dz;
+    EXPECT_FALSE(crowded(tree.x, tree.z, {})) << "the first tree stands anywhere";
 }
 
 TEST_F(LevelTest, TreeInstancesAreTurnedThenStretchedThenMoved)

@@ -5,8 +5,9 @@
 #include "physics/Actor.h"
 #include "scene/GameObject.h"
 
-#include <chrono>
-#include <thread>
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -19,25 +20,26 @@ TEST_F(ResetTest, NoTimerOfTheOldGameActsInTheNewOne)
     // Only the new game's spawn, teleport and survival timers are left.
     EXPECT_EQ(game.timers.count(), 3u);
 
-    // The old spawn timer was due at 10 s, the old survival at 180 s.
-    advance(10000 - 500 - 1);
-    frame();
-    advance(1);
-    frame();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20)); // time for a stray timer to act
-    EXPECT_EQ(ghostsSpawned, 0);
-    EXPECT_EQ(game.spawnQueue.size(), 0u);
-    advance(500);
+    // The old spawn timer was due at 10 s, the old survival timer at 180 s; the new ones are
+    // due half a second later. Each deadline is met by the new game's timer alone.
+    testing::internal::CaptureStdout();
+    advance(10000);
     ASSERT_TRUE(eventually([] { return ghostsSpawned == 1; }));
     frame();
+    EXPECT_EQ(game.spawnQueue.size(), 0u);
+    EXPECT_EQ(std::count_if(game.objects.begin(), game.objects.end(),
+                            [](const GameObject* o) { return o->dynamicActor && o->dynamicActor->name() == "ghost"; }),
+              1);
 
-    advance(180000 - 10500);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    frame();
-    EXPECT_FALSE(playerWon);
-    EXPECT_FALSE(game.gameOver);
-    advance(500);
-    EXPECT_TRUE(eventually([] { return playerWon.load(); }));
+    advance(170000);
+    ASSERT_TRUE(eventually([] { return playerWon.load(); }));
+    // Once every thread is joined the log is complete: a timer of the old game that was still
+    // alive would have added a line, whether it acted at its deadline or was stopped now.
+    game.shutdownTimers();
+    const std::vector<std::string> printed = capturedMessages();
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), "\nTime is up! You survived!"), 1);
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), "Stopped survival timer..."), 0);
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), "Stopped ghost spawn timer..."), 1);
 }
 
 TEST_F(ResetTest, EveryGameStartsAfreshAndTheOldLevelIsFreed)
@@ -51,6 +53,8 @@ TEST_F(ResetTest, EveryGameStartsAfreshAndTheOldLevelIsFreed)
     const std::size_t objectsInGame = game.objects.size() - 2; // without the two ghosts
     const std::size_t actors = world.actorCount() - 2;
     const int liveObjects = GameObject::liveCount();
+    // The title timer acts at 5 s; a reset before it has acted would stop it with the title up.
+    ASSERT_TRUE(eventually([&] { return !game.showTitle.load(); }));
     lives = 4;
     backpackCollected = true;
     invincible = true;

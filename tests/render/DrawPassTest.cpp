@@ -13,15 +13,19 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
+
+#include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// A unit cube is all culling needs: its sphere comes from the vertices.
+// A unit cube is all culling needs: its sphere comes from the vertices. CTest runs the tests
+// of this program in parallel processes, so each process writes a cube of its own.
 fs::path writeCube()
 {
-    const fs::path dir = fs::path(MURK_BINARY_DIR) / "test-scratch" / "render" / "DrawPass";
+    const fs::path dir = fs::path(MURK_BINARY_DIR) / "test-scratch" / "render" / ("DrawPass." + std::to_string(::getpid()));
     fs::create_directories(dir);
     std::ofstream obj(dir / "cube.obj");
     obj << "v -0.5 -0.5 -0.5\nv 0.5 -0.5 -0.5\nv 0.5 0.5 -0.5\nv -0.5 0.5 -0.5\n"
@@ -38,11 +42,15 @@ protected:
         game.camera = &camera;
         camera.setPosition(vec3(0.0f)); // looking down -z
     }
+    ~DrawPassTest() override
+    {
+        std::error_code ignored;
+        fs::remove_all(cubeDir, ignored);
+    }
 
     GameObject* place(vec3 at)
     {
-        const fs::path dir = writeCube();
-        models.push_back(std::make_unique<Model>(dir.string() + "/", "cube.obj", nullptr));
+        models.push_back(std::make_unique<Model>(cubeDir.string() + "/", "cube.obj", nullptr));
         models.back()->setModelMatrix(glm::translate(mat4(1.0f), at));
         objects.push_back(std::make_unique<GameObject>(models.back().get()));
         game.objects.push_back(objects.back().get());
@@ -56,6 +64,7 @@ protected:
         return ::testing::internal::GetCapturedStdout();
     }
 
+    const fs::path cubeDir = writeCube();
     Camera camera;
     Game game;
     std::vector<std::unique_ptr<Model>> models;

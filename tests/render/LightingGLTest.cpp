@@ -142,8 +142,9 @@ TEST_P(LightingGLTest, EveryLitProgramWritesOnlyFiniteColours)
                 lit += value > 0.0f;
             }
             EXPECT_EQ(nonFinite, 0) << fragment << ", output " << target;
-            if (target == 0)
+            if (target == 0) {
                 EXPECT_GT(lit, LitSize * LitSize) << fragment << ": the quad was drawn";
+            }
         }
     }
 }

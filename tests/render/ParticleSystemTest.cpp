@@ -126,12 +126,19 @@ TEST_F(ParticleEmitter, TwoEmittersAgeTheSharedPoolTwicePerFrame) {
     EXPECT_EQ(second.count, 1);
 }
 
-TEST_F(ParticleEmitter, ReleaseLeavesAnObjectThatCanStillBeUpdated) {
+// A released emitter keeps spawning and ageing the shared pool like any other, but writes
+// into no buffer and draws nothing: there is no GL context here, so a GL call would crash.
+TEST_F(ParticleEmitter, ReleasedEmitterStillRunsThePoolButWritesAndDrawsNothing) {
     ParticleSystem burst(nullptr, &camera, vec3(0));
+    burst.update(1.0f / 60);
+    ASSERT_EQ(burst.count, 95);
     burst.release();
     EXPECT_EQ(burst.positionData, nullptr);
+    EXPECT_EQ(burst.colorData, nullptr);
     burst.update(1.0f / 60);
-    burst.draw(); // released: draws nothing, needs no GL
+    EXPECT_EQ(burst.count, 95 + 94);
+    EXPECT_EQ(liveCount(), 95 + 94);
+    burst.draw();
 }
 
 struct FreeSlotCase {

@@ -18,9 +18,15 @@ using ::testing::HasSubstr;
 
 namespace {
 
+// The parse and image caches live as long as the process: each test starts with them empty,
+// whatever ran before it.
 class ModelLoad : public ::testing::Test {
 protected:
-    void SetUp() override { scenetest::enterAssetDir(); }
+    void SetUp() override {
+        scenetest::enterAssetDir();
+        clearObjCache();
+        clearImageCache();
+    }
 };
 
 std::vector<std::string> types(const Mesh& mesh) {
