@@ -81,7 +81,7 @@ ScreenedSettings screenSettingsText(const std::string& text, const std::string& 
             kept = trimmed(line);
             if (!kept.empty() && kept[0] == '[') {
                 if (const std::size_t close = endOfName(kept, "]"); close != std::string::npos) {
-                    section = lowered(trimmed(kept.substr(1, close - 1)));
+                    section = lowered(kept.substr(1, close - 1)); // inih keeps the spaces too
                     inSection = true;
                 }
             } else if (!kept.empty() && kept[0] != ';' && kept[0] != '#') {
