@@ -1,4 +1,5 @@
 #include "HudImages.h"
+#include "Paint.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,25 +7,11 @@
 namespace assetgen {
 namespace {
 
-constexpr int kSupersample = 4;
-
-float smoothstep(float e0, float e1, float x)
-{
-    const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
-    return t * t * (3.0f - 2.0f * t);
-}
-
 // The classic heart curve; negative inside.
 float heartField(float x, float y)
 {
     const float a = x * x + y * y - 1.0f;
     return a * a * a - x * x * y * y * y;
-}
-
-// Premultiplied "over" of a colour with coverage onto an accumulator.
-void over(glm::vec4& dst, glm::vec3 color, float alpha)
-{
-    dst = glm::vec4(glm::vec3(dst) * (1.0f - alpha) + color * alpha, dst.w * (1.0f - alpha) + alpha);
 }
 
 } // namespace

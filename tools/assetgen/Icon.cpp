@@ -1,23 +1,11 @@
 #include "Icon.h"
+#include "Paint.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace assetgen {
 namespace {
-
-constexpr int kSupersample = 4;
-
-float smoothstep(float e0, float e1, float x)
-{
-    const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
-    return t * t * (3.0f - 2.0f * t);
-}
-
-void over(glm::vec4& dst, glm::vec3 color, float alpha)
-{
-    dst = glm::vec4(glm::vec3(dst) * (1.0f - alpha) + color * alpha, dst.w * (1.0f - alpha) + alpha);
-}
 
 // Coverage of a conifer: three stacked triangles on a short trunk. x, y in icon units
 // (y up); the tree stands at baseX on y = 0 with the given height.
