@@ -6,11 +6,12 @@ REPO_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # Everything the build, the game and the tests use, all from Debian 12.
 MURK_PACKAGES=(
   cmake ninja-build g++ pkg-config
-  libglfw3-dev libglew-dev libglm-dev libstb-dev libtinyobjloader-dev libinih-dev
+  libglfw3-dev libglew-dev libglm-dev libstb-dev libtinyobjloader-dev libinih-dev libx11-dev
   libbullet-dev libopenal-dev libmpg123-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri libglx-mesa0 x11-utils
   lame sox fonts-dejavu-core
+  binutils groff-base # the package test reads the game's sections and formats its manual page
 )
 
 murk_log() { printf '[murkhollow] %s\n' "$*" >&2; }
