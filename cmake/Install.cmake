@@ -47,6 +47,6 @@ if(DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
-      "libglfw3, libglew2.2, libbullet3.24, libopenal1, libmpg123-0, libinireader0, libtinyobjloader2rc10")
+      "libglfw3, libglew2.2, libbullet3.24, libopenal1, libmpg123-0, libinireader0, libtinyobjloader2rc10, libx11-6")
 endif()
 include(CPack)
