@@ -94,7 +94,9 @@ Recording parseRecording(const std::string& text)
         const bool inOrder = frame == static_cast<long>(recording.frameSeconds.size());
         if (!(words >> seconds) || (words >> extra) || !inOrder || !std::isfinite(seconds) || seconds < 0.0
             || seconds > 3600.0) {
-            recording.error = "line " + std::to_string(lineNumber) + ": '" + line + "'";
+            const std::string shown = line.size() > 80 ? line.substr(0, 80) + "..." : line;
+            recording.error = "line " + std::to_string(lineNumber) + ": '" + shown
+                            + "' (one frame time a frame, in order, of 0 to 3600 seconds)";
             return recording;
         }
         recording.frameSeconds.push_back(seconds);

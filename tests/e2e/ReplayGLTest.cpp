@@ -94,9 +94,9 @@ TEST_F(Replay, ABrokenRecordingIsRefusedWithOneLine)
         const char* message;
     };
     const Case cases[] = {
-        {"0 dt 0\n2 dt 0.016\n", "ERROR: Bad recording 'bad.txt', line 2: '2 dt 0.016'"},
-        {"0 dt 0\n1 dt -1\n", "ERROR: Bad recording 'bad.txt', line 2: '1 dt -1'"},
-        {"0 dt 0\n0 jump W\n", "ERROR: Bad recording 'bad.txt', line 2: '0 jump W'"},
+        {"0 dt 0\n2 dt 0.016\n", "ERROR: Bad recording 'bad.txt', line 2: '2 dt 0.016' (one frame time a frame, in order, of 0 to 3600 seconds)"},
+        {"0 dt 0\n1 dt -1\n", "ERROR: Bad recording 'bad.txt', line 2: '1 dt -1' (one frame time a frame, in order, of 0 to 3600 seconds)"},
+        {"0 dt 0\n0 jump W\n", "ERROR: Bad recording 'bad.txt', line 2: '0 jump W' (unknown event)"},
         {"# nothing\n", "ERROR: Bad recording 'bad.txt', no frames in it"},
     };
     for (const Case& c : cases) {
@@ -107,7 +107,7 @@ TEST_F(Replay, ABrokenRecordingIsRefusedWithOneLine)
     }
     const auto missing = runGame(dir, {"--replay", "missing.txt"}, {}, 120.0);
     EXPECT_EQ(missing.exitCode, 1);
-    EXPECT_NE(missing.output.find("ERROR: Failed to read recording 'missing.txt'\n"), std::string::npos) << missing.output;
+    EXPECT_NE(missing.output.find("ERROR: Failed to read recording 'missing.txt': No such file or directory\n"), std::string::npos) << missing.output;
 }
 
 } // namespace
