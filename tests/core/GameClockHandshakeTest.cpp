@@ -7,6 +7,8 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <ostream>
+#include <string>
 #include <thread>
 
 namespace {
@@ -78,6 +80,10 @@ TEST(GameClockHandshake, AStoppedTimerHasEndedWhenTheFrameReturns)
 struct SecondsCase {
     double startMs, nowMs;
     double wholeMs, nextMs;
+    friend void PrintTo(const SecondsCase& c, std::ostream* os)
+    {
+        *os << "started " << c.startMs << " ms, now " << c.nowMs << " ms";
+    }
 };
 
 class WholeSeconds : public testing::TestWithParam<SecondsCase> {};
@@ -94,7 +100,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, WholeSeconds,
                          testing::Values(SecondsCase{700.0, 700.0, 0.0, 1700.0}, SecondsCase{700.0, 1000.0, 0.0, 1700.0},
                                          SecondsCase{700.0, 1699.9, 0.0, 1700.0}, SecondsCase{700.0, 1700.0, 1000.0, 2700.0},
                                          SecondsCase{0.1, 1000.1, 1000.0, 2000.1},
-                                         SecondsCase{172800000.3, 172803000.3, 3000.0, 172804000.3}));
+                                         SecondsCase{172800000.3, 172803000.3, 3000.0, 172804000.3}),
+                         [](const auto& info) {
+                             // Whole milliseconds name the case: started at S, looked at N.
+                             return "Started" + std::to_string(static_cast<long long>(info.param.startMs)) + "Now"
+                                  + std::to_string(static_cast<long long>(info.param.nowMs));
+                         });
 
 // Real time, twice as fast: the first whole second is published a second after the start,
 // not at the clock's next whole second.

@@ -49,24 +49,28 @@ TEST(GameClock, WaitExpiresExactlyAtTheDeadline)
     EXPECT_EQ(ticks, 0) << "at the deadline the wait ends without another look";
 }
 
-// A waiter asleep on another thread wakes when the clock is advanced to its deadline.
+// A waiter asleep on another thread wakes when the clock is advanced to its deadline, and not
+// before. The waiter is announced as the game's timers are, so each frame returns only once it
+// sleeps again: nothing here depends on how fast the thread gets going.
 TEST(GameClock, SleepingWaiterWakesWhenAdvancedToItsDeadline)
 {
     core::GameClock clock;
     clock.useFixedStep(0.1);
     core::StopToken token;
-    std::atomic<double> lastLook{-1.0};
+    std::atomic<bool> done{false};
     core::WaitResult result = core::WaitResult::Stopped;
+    clock.timerStarting();
     std::thread waiter([&] {
-        result = clock.waitUntil(0.0, 1000.0, token, [&](double elapsedMs) { lastLook = elapsedMs; });
+        result = clock.waitUntil(0.0, 1000.0, token);
+        done = true;
+        clock.timerEnded();
     });
-    for (int i = 0; i < 9; ++i)
-        clock.advanceMs(100.0);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (lastLook.load() != 900.0 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    EXPECT_EQ(lastLook.load(), 900.0) << "the waiter never looked at 900 ms";
-    clock.advanceMs(100.0);
+    for (int frame = 1; frame <= 9; ++frame) {
+        clock.advanceFrame();
+        EXPECT_FALSE(done.load()) << "woke at frame " << frame << ", before its deadline";
+    }
+    clock.advanceFrame();
+    EXPECT_TRUE(done.load()) << "the frame at the deadline returned before the waiter woke";
     waiter.join();
     EXPECT_EQ(result, core::WaitResult::Expired);
 }
