@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <sstream>
 
 namespace {
@@ -36,8 +37,11 @@ constexpr float MaxDepthRatio = 1e5f;
 
 } // namespace
 
-void loadSettings(Settings& settings, const std::string& path)
+void loadSettings(Settings& settings, const std::string& path, MissingSettings missing)
 {
+    std::error_code ec;
+    if (missing == MissingSettings::Silent && !std::filesystem::exists(path, ec))
+        return;
     // Read by us, not by inih: a folder or a FIFO in its place must fail at once like a missing file.
     const core::FileRead file = core::readRegularFile(path, MaxSettingsBytes);
     const ScreenedSettings screened = screenSettingsText(file.bytes, path);
@@ -54,7 +58,9 @@ void loadSettings(Settings& settings, const std::string& path)
     for (const std::string& issue : screened.issues)
         core::printLine(issue);
 
-    const Settings defaults;
+    // Each key falls back to what it was before this file: the built-in default for the shipped
+    // file, the shipped value for the player's.
+    const Settings defaults = settings;
     const long width = reader.GetInteger("window", "width", defaults.width);
     const long height = reader.GetInteger("window", "height", defaults.height);
     const long refreshRate = reader.GetInteger("window", "refresh_rate", defaults.refreshRate);

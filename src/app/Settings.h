@@ -1,4 +1,5 @@
-// The player's few tunable values, read once from "assets/settings.ini".
+// The player's few tunable values, read once at start: the shipped "assets/settings.ini", then
+// the player's own file on top of it, key by key.
 #pragma once
 
 #include <string>
@@ -20,13 +21,19 @@ struct Settings {
     bool freeCamera = false;
 };
 
-// Fills settings from the INI file at path; a missing file prints one line and keeps the
-// defaults. A value out of its range (window size 1..16384, refresh rate 1..1000, antialiasing
+// What a settings file that does not exist means: the shipped file and one the player named
+// must be there; the player's own file is optional.
+enum class MissingSettings { Reported, Silent };
+
+// Sets each key the INI file at path names, on top of what settings already hold (the
+// defaults, or the shipped file's values); a missing file prints one line (or none, when
+// Silent) and keeps them. A value out of its range (window size 1..16384, refresh rate 1..1000, antialiasing
 // 0..16, brightness >= 0, fov in (0, 180), near in (0, MaxNearPlane], far beyond near, all
 // finite, the camera's far plane at most 100000 times the near one; the title printable text
-// of at most 100 characters) gets its default with one line naming the key. Lines inih cannot
+// of at most 100 characters) keeps the value it had before this file, with one line naming the key. Lines inih cannot
 // read whole or would misread are named too (see SettingsText.h). Never fails.
-void loadSettings(Settings& settings, const std::string& path);
+void loadSettings(Settings& settings, const std::string& path,
+                  MissingSettings missing = MissingSettings::Reported);
 
 // The camera's far plane: the settings' only in free-camera mode.
 float farPlaneFor(const Settings& settings);

@@ -1,0 +1,106 @@
+// The player's own settings file, through the real binary: written out by --write-settings,
+// read on top of the shipped one, its bad values named like the shipped file's.
+#include "support/GameDir.h"
+#include "support/Png.h"
+#include "support/Process.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace testsupport;
+
+std::string slurp(const fs::path& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class PlayerSettings : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "needs an X display (scripts/test starts Xvfb)";
+    }
+
+    GameDir dir{smallWindowSettings(320, 200)};
+    fs::path own = dir.file("config/murkhollow/settings.ini");
+
+    ProcessResult run(std::vector<std::string> args)
+    {
+        return runGame(dir, std::move(args), {{"XDG_CONFIG_HOME", dir.file("config").string()}}, 180.0);
+    }
+    // A few frames of the game; the screenshot's size is the window's.
+    ProcessResult play(std::vector<std::string> extra = {})
+    {
+        std::vector<std::string> args{"--frames", "3", "--fixed-dt", "0.02", "--screenshot", "shot.png"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return run(args);
+    }
+    Image shot() const { return readPng(dir.file("shot.png").string()); }
+};
+
+TEST_F(PlayerSettings, WrittenFileHoldsTheShippedValuesAndKeepsWhatThePlayerChanged)
+{
+    const auto first = run({"--write-settings"});
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    EXPECT_EQ(first.output, "Settings written to '" + own.string() + "'\n");
+    std::string text = slurp(own);
+    EXPECT_NE(text.find("\nwidth = 320\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nfov = 60\n"), std::string::npos) << text;
+
+    // The player edits one key and asks again: the edit stays, the window follows it.
+    text.replace(text.find("width = 320"), 11, "width = 240");
+    dir.writeFile("config/murkhollow/settings.ini", text);
+    ASSERT_EQ(run({"--write-settings"}).exitCode, 0);
+    EXPECT_EQ(slurp(own), text);
+    const auto game = play();
+    ASSERT_EQ(game.exitCode, 0) << game.output;
+    EXPECT_EQ(game.output.find("Ignoring"), std::string::npos) << game.output;
+    EXPECT_EQ(shot().width, 240);
+    EXPECT_EQ(shot().height, 200);
+}
+
+TEST_F(PlayerSettings, OwnFileGoesOnTopKeyByKeyAndItsBadValuesKeepTheShippedOnes)
+{
+    dir.writeFile("config/murkhollow/settings.ini", "[window]\nwidth = -5\nheight = 150\n");
+    const auto r = play();
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(countLines(r.output, "Ignoring settings value width = -5; using 320"), 1) << r.output;
+    EXPECT_EQ(shot().width, 320);
+    EXPECT_EQ(shot().height, 150);
+}
+
+TEST_F(PlayerSettings, NoOwnFileIsSilentButAMissingNamedFileIsNamed)
+{
+    const auto plain = play();
+    ASSERT_EQ(plain.exitCode, 0) << plain.output;
+    EXPECT_EQ(plain.output.find("settings"), std::string::npos) << plain.output;
+    EXPECT_FALSE(fs::exists(own)) << "playing never writes the player's file";
+
+    const auto missing = play({"--settings", "absent.ini"});
+    ASSERT_EQ(missing.exitCode, 0) << missing.output;
+    EXPECT_EQ(countLines(missing.output, "ERROR: Failed to load 'absent.ini'. Using default values instead."), 1)
+        << missing.output;
+    EXPECT_EQ(shot().width, 320);
+}
+
+TEST_F(PlayerSettings, NamedFileReplacesTheUsualOne)
+{
+    dir.writeFile("config/murkhollow/settings.ini", "[window]\nwidth = 200\n");
+    dir.writeFile("mine.ini", "[window]\nheight = 100\n");
+    const auto r = play({"--settings", "mine.ini"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(shot().width, 320);
+    EXPECT_EQ(shot().height, 100);
+}
+
+} // namespace
