@@ -1,5 +1,6 @@
 #include "app/Settings.h"
 
+#include "app/KeyNames.h"
 #include "app/SettingsText.h"
 #include "core/CheckedFile.h"
 #include "core/Log.h"
@@ -99,6 +100,23 @@ void loadSettings(Settings& settings, const std::string& path, MissingSettings m
     fallBackUnless(resolvable() || settings.near == defaults.near, settings.near, defaults.near, reader, "camera",
                    "near");
     fallBackUnless(resolvable() && settings.far > settings.near, settings.far, defaults.far, reader, "camera", "far");
+
+    settings.sensitivity = static_cast<float>(reader.GetReal("input", "sensitivity", defaults.sensitivity));
+    fallBackUnless(std::isfinite(settings.sensitivity) && settings.sensitivity > 0.0f && settings.sensitivity <= 100.0f,
+                   settings.sensitivity, defaults.sensitivity, reader, "input", "sensitivity");
+    settings.invertY = reader.GetBoolean("input", "invert_y", defaults.invertY);
+    settings.rawMouse = reader.GetBoolean("input", "raw_mouse", defaults.rawMouse);
+    for (std::size_t action = 0; action < ActionCount; ++action) {
+        const std::string name = reader.Get("input", ActionKeys[action], "");
+        if (name.empty())
+            continue;
+        const int key = keyFromName(name);
+        if (key >= 0)
+            settings.keys[action] = key;
+        else
+            core::printLine("Ignoring settings value " + std::string(ActionKeys[action]) + " = " + name + "; using "
+                            + keyName(defaults.keys[action]));
+    }
 
     if (!isUsableTitle(settings.title)) {
         core::printLine("Ignoring settings value title: not printable text of at most "

@@ -1,10 +1,12 @@
 #include "app/UserSettings.h"
 
+#include "app/KeyNames.h"
 #include "app/SettingsText.h"
 #include "core/CheckedFile.h"
 
 #include <INIReader.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -33,6 +35,17 @@ std::string text(T value)
 
 std::string flag(bool value) { return value ? "true" : "false"; }
 
+// One line on each bound action, in Action order.
+constexpr std::array<const char*, ActionCount> ActionComments = {
+    "Key that walks forward (a GLFW key name: W, UP, SPACE, LEFT_SHIFT, F5, ...).",
+    "Key that walks backward.",
+    "Key that steps left.",
+    "Key that steps right.",
+    "Key that jumps.",
+    "Key held to sprint.",
+    "Key that crouches, and stands up again.",
+    "Key that takes the free camera back to the origin."};
+
 // Every key the game reads, in the order the shipped file lists them.
 const std::vector<KeyText>& keyTexts()
 {
@@ -57,8 +70,21 @@ const std::vector<KeyText>& keyTexts()
          [](const Settings& s) { return text(s.near); }},
         {"camera", "far", "Far clipping plane distance (free camera only; the game itself uses 45).",
          [](const Settings& s) { return text(s.far); }},
+        {"input", "sensitivity", "Mouse look in degrees per pixel of motion (above 0, at most 100).",
+         [](const Settings& s) { return text(s.sensitivity); }},
+        {"input", "invert_y", "true: moving the mouse forward looks down.",
+         [](const Settings& s) { return flag(s.invertY); }},
+        {"input", "raw_mouse", "true reads the mouse without the desktop's acceleration, where it can.",
+         [](const Settings& s) { return flag(s.rawMouse); }},
     };
-    return keys;
+    static const std::vector<KeyText> all = [] {
+        std::vector<KeyText> list = keys;
+        for (std::size_t action = 0; action < ActionCount; ++action)
+            list.push_back({"input", ActionKeys[action], ActionComments[action],
+                            [action](const Settings& s) { return keyName(s.keys[action]); }});
+        return list;
+    }();
+    return all;
 }
 
 // The keys a settings file already sets, read with the same screening as when the game loads it.

@@ -232,7 +232,8 @@ int main(int argc, char** argv)
     if (!initFramework())
         return failStartup("Failed to init framework");
 
-    InputContext inputContext{game.get(), &camera};
+    camera.mouseSensitivity = settings.sensitivity;
+    InputContext inputContext{game.get(), &camera, settings.keys, settings.invertY};
     setInputContext(&inputContext);
     setInputRecorder(recorder.get());
     // A replay hears only its recording.
@@ -242,7 +243,7 @@ int main(int argc, char** argv)
     }
     glfwSetMouseButtonCallback(window, mouseButtonCallback);
     glfwSetScrollCallback(window, scrollCallback);
-    captureCursor(window);
+    captureCursor(window, settings.rawMouse);
 
     int framebufferWidth = 0;
     int framebufferHeight = 0;

@@ -52,6 +52,18 @@ const SettingsCase Cases[] = {
          EXPECT_FLOAT_EQ(s.near, 0.5f);
          EXPECT_FLOAT_EQ(s.far, 300.0f);
      }},
+    {"InputSection",
+     "[input]\nsensitivity = 0.25\ninvert_y = yes\nraw_mouse = false\ncrouch = LEFT_CONTROL\nforward = up\n",
+     [](const Settings& s) {
+         EXPECT_FLOAT_EQ(s.sensitivity, 0.25f);
+         EXPECT_TRUE(s.invertY);
+         EXPECT_FALSE(s.rawMouse);
+         EXPECT_EQ(s.keys[ActionCrouch], GLFW_KEY_LEFT_CONTROL);
+         EXPECT_EQ(s.keys[ActionForward], GLFW_KEY_W) << "key names are GLFW's, in capitals";
+         EXPECT_EQ(s.keys[ActionJump], GLFW_KEY_SPACE);
+     }},
+    {"SensitivityOfZeroKeepsDefault", "[input]\nsensitivity = 0\n",
+     [](const Settings& s) { EXPECT_FLOAT_EQ(s.sensitivity, 0.1f); }},
     {"YesSelectsFullscreen", "[window]\nfullscreen = YES\n", [](const Settings& s) { EXPECT_TRUE(s.fullscreen); }},
     {"TwoIsNotABoolean", "[window]\nfullscreen = 2\n", [](const Settings& s) { EXPECT_FALSE(s.fullscreen); }},
     {"HexWidth", "[window]\nwidth = 0x400\n", [](const Settings& s) { EXPECT_EQ(s.width, 1024); }},

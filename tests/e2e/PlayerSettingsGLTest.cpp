@@ -3,9 +3,11 @@
 #include "support/GameDir.h"
 #include "support/Png.h"
 #include "support/Process.h"
+#include "support/Trace.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -101,6 +103,30 @@ TEST_F(PlayerSettings, NamedFileReplacesTheUsualOne)
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(shot().width, 320);
     EXPECT_EQ(shot().height, 100);
+}
+
+// A rebound key walks and the old one does nothing; the mouse turns by the player's
+// sensitivity, upside down when asked; a key name GLFW does not have is named and the default kept.
+TEST_F(PlayerSettings, KeysAndMouseFollowTheInputSection)
+{
+    dir.writeFile("config/murkhollow/settings.ini", "[input]\nforward = UP\njump = BANANA\nsensitivity = 0.2\n"
+                                                    "invert_y = true\n");
+    dir.writeFile("input.txt", "20 down W\n32 up W\n50 down UP\n62 up UP\n80 mouse 100 50\n");
+    const auto r = run({"--frames", "90", "--fixed-dt", "0.033", "--input", "input.txt", "--trace", "trace.jsonl"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(countLines(r.output, "Ignoring settings value jump = BANANA; using SPACE"), 1) << r.output;
+    const auto trace = readTrace(dir.file("trace.jsonl").string());
+    ASSERT_EQ(trace.size(), 90u);
+    const auto walked = [&](int from, int to) {
+        const auto a = trace[from].triple("player");
+        const auto b = trace[to].triple("player");
+        return std::hypot(b[0] - a[0], b[2] - a[2]);
+    };
+    EXPECT_LT(walked(19, 40), 0.05) << "W is no longer forward";
+    EXPECT_GT(walked(49, 70), 0.5) << "UP walks forward";
+    EXPECT_NEAR(trace[81].number("yaw").value() - trace[79].number("yaw").value(), 20.0, 0.01);
+    EXPECT_NEAR(trace[81].number("pitch").value() - trace[79].number("pitch").value(), 10.0, 0.01)
+        << "moving the mouse back looks up";
 }
 
 } // namespace
