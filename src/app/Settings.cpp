@@ -104,6 +104,14 @@ void loadSettings(Settings& settings, const std::string& path, MissingSettings m
     settings.sensitivity = static_cast<float>(reader.GetReal("input", "sensitivity", defaults.sensitivity));
     fallBackUnless(std::isfinite(settings.sensitivity) && settings.sensitivity > 0.0f && settings.sensitivity <= 100.0f,
                    settings.sensitivity, defaults.sensitivity, reader, "input", "sensitivity");
+    settings.musicVolume = static_cast<float>(reader.GetReal("audio", "music_volume", defaults.musicVolume));
+    fallBackUnless(std::isfinite(settings.musicVolume) && settings.musicVolume >= 0.0f && settings.musicVolume <= 1.0f,
+                   settings.musicVolume, defaults.musicVolume, reader, "audio", "music_volume");
+    settings.effectsVolume = static_cast<float>(reader.GetReal("audio", "effects_volume", defaults.effectsVolume));
+    fallBackUnless(std::isfinite(settings.effectsVolume) && settings.effectsVolume >= 0.0f
+                       && settings.effectsVolume <= 1.0f,
+                   settings.effectsVolume, defaults.effectsVolume, reader, "audio", "effects_volume");
+    settings.mute = reader.GetBoolean("audio", "mute", defaults.mute);
     settings.invertY = reader.GetBoolean("input", "invert_y", defaults.invertY);
     settings.rawMouse = reader.GetBoolean("input", "raw_mouse", defaults.rawMouse);
     for (std::size_t action = 0; action < ActionCount; ++action) {

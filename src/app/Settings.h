@@ -37,6 +37,9 @@ struct Settings {
     bool invertY = false;
     bool rawMouse = true;
     KeyBindings keys = DefaultKeys;
+    float musicVolume = 1.0f;   // 0..1
+    float effectsVolume = 1.0f; // 0..1
+    bool mute = false;
 };
 
 // What a settings file that does not exist means: the shipped file and one the player named

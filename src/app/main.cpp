@@ -280,6 +280,8 @@ int main(int argc, char** argv)
             if (benchmarking)
                 prepareBenchmarkGame(*game);
             const double initStartMs = wallNowMs();
+            game->soundVolumes = settings.mute ? audio::Volumes{0.0f, 0.0f}
+                                               : audio::Volumes{settings.musicVolume, settings.effectsVolume};
             game->init(settings.freeCamera);
             report.levelBuildSeconds = (wallNowMs() - initStartMs) / 1000.0;
         }

@@ -62,6 +62,17 @@ const SettingsCase Cases[] = {
          EXPECT_EQ(s.keys[ActionForward], GLFW_KEY_W) << "key names are GLFW's, in capitals";
          EXPECT_EQ(s.keys[ActionJump], GLFW_KEY_SPACE);
      }},
+    {"AudioSection", "[audio]\nmusic_volume = 0.25\neffects_volume = 0\nmute = yes\n",
+     [](const Settings& s) {
+         EXPECT_FLOAT_EQ(s.musicVolume, 0.25f);
+         EXPECT_FLOAT_EQ(s.effectsVolume, 0.0f);
+         EXPECT_TRUE(s.mute);
+     }},
+    {"VolumesOutsideZeroToOneKeepDefaults", "[audio]\nmusic_volume = 1.5\neffects_volume = -0.1\n",
+     [](const Settings& s) {
+         EXPECT_FLOAT_EQ(s.musicVolume, 1.0f);
+         EXPECT_FLOAT_EQ(s.effectsVolume, 1.0f);
+     }},
     {"SensitivityOfZeroKeepsDefault", "[input]\nsensitivity = 0\n",
      [](const Settings& s) { EXPECT_FLOAT_EQ(s.sensitivity, 0.1f); }},
     {"YesSelectsFullscreen", "[window]\nfullscreen = YES\n", [](const Settings& s) { EXPECT_TRUE(s.fullscreen); }},
