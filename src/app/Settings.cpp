@@ -111,6 +111,7 @@ void loadSettings(Settings& settings, const std::string& path, MissingSettings m
     fallBackUnless(std::isfinite(settings.effectsVolume) && settings.effectsVolume >= 0.0f
                        && settings.effectsVolume <= 1.0f,
                    settings.effectsVolume, defaults.effectsVolume, reader, "audio", "effects_volume");
+    settings.vsync = reader.GetBoolean("window", "vsync", defaults.vsync);
     settings.mute = reader.GetBoolean("audio", "mute", defaults.mute);
     settings.invertY = reader.GetBoolean("input", "invert_y", defaults.invertY);
     settings.rawMouse = reader.GetBoolean("input", "raw_mouse", defaults.rawMouse);

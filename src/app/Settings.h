@@ -40,6 +40,7 @@ struct Settings {
     float musicVolume = 1.0f;   // 0..1
     float effectsVolume = 1.0f; // 0..1
     bool mute = false;
+    bool vsync = true; // wait for the display's refresh before showing a frame
 };
 
 // What a settings file that does not exist means: the shipped file and one the player named

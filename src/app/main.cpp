@@ -216,6 +216,7 @@ int main(int argc, char** argv)
     if (!window)
         return failStartup("Failed to create window");
     glfwMakeContextCurrent(window);
+    glfwSwapInterval(settings.vsync ? 1 : 0);
 
     glewExperimental = GL_TRUE;
     if (const GLenum err = glewInit(); err != GLEW_OK)
@@ -282,6 +283,7 @@ int main(int argc, char** argv)
             const double initStartMs = wallNowMs();
             game->soundVolumes = settings.mute ? audio::Volumes{0.0f, 0.0f}
                                                : audio::Volumes{settings.musicVolume, settings.effectsVolume};
+            game->brightness = settings.brightness;
             game->init(settings.freeCamera);
             report.levelBuildSeconds = (wallNowMs() - initStartMs) / 1000.0;
         }

@@ -115,6 +115,7 @@ public:
 
     // Set by the entry point before init: the player's music and effects loudness.
     audio::Volumes soundVolumes;
+    float brightness = 1.0f;          // a factor on the composite's exposure; 1.0 as designed
     void init(bool freeCamera);
     void update(float deltaTime);
     void draw();

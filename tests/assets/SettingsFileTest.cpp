@@ -30,6 +30,7 @@ const Key kKeys[] = {
     {"input", "right", "D"},         {"input", "jump", "SPACE"},       {"input", "sprint", "LEFT_SHIFT"},
     {"input", "crouch", "C"},        {"input", "reset_camera", "Y"},   {"audio", "music_volume", "1"},
     {"audio", "effects_volume", "1"}, {"audio", "mute", "false"},
+    {"window", "vsync", "true"},
 };
 
 TEST(SettingsFile, HoldsEveryKeyAtItsDefault)

@@ -129,4 +129,29 @@ TEST_F(PlayerSettings, KeysAndMouseFollowTheInputSection)
         << "moving the mouse back looks up";
 }
 
+// Brightness is the composite's exposure: 1.0 leaves the picture untouched to the bit, more
+// lightens it. Turning vsync off changes nothing a screenshot can see.
+TEST_F(PlayerSettings, BrightnessScalesThePictureAndOneKeepsItExactly)
+{
+    const auto meanOf = [](const Image& image) {
+        double sum = 0.0;
+        for (unsigned char c : image.rgb)
+            sum += c;
+        return sum / static_cast<double>(image.rgb.size());
+    };
+    const auto picture = [&](const std::string& ownFile) {
+        dir.writeFile("config/murkhollow/settings.ini", ownFile);
+        const auto r = play();
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_EQ(r.output.find("Ignoring"), std::string::npos) << r.output;
+        return shot();
+    };
+    const Image plain = picture("");
+    const Image one = picture("[window]\nbrightness = 1.0\nvsync = false\n");
+    const Image twice = picture("[window]\nbrightness = 2.5\n");
+    ASSERT_TRUE(plain.valid());
+    EXPECT_EQ(one.rgb, plain.rgb);
+    EXPECT_GT(meanOf(twice), meanOf(plain) * 1.3) << meanOf(twice) << " vs " << meanOf(plain);
+}
+
 } // namespace
