@@ -7,6 +7,8 @@ in vec2 uv;
 
 uniform sampler2D screenTexture;
 uniform sampler2D bloomTexture;
+// The player's brightness setting: a factor on the exposure (1.0 leaves the picture as it is).
+uniform float brightness = 1.0;
 
 out vec4 fragColor;
 
@@ -26,6 +28,6 @@ void main()
     if (all(lessThan(abs(scene - ClearGrey), vec3(0.0005))))
         scene = NightMist;
     vec3 bloom = texture(bloomTexture, uv).rgb;
-    vec3 mapped = acesFilm((scene + bloom * BloomStrength) * Exposure);
+    vec3 mapped = acesFilm((scene + bloom * BloomStrength) * (Exposure * brightness));
     fragColor = vec4(pow(mapped, vec3(1.0 / 2.2)), 1.0);
 }

@@ -70,11 +70,9 @@ void keyCallback(GLFWwindow* window, int key, int, int action, int)
     if (action != GLFW_RELEASE || !context || !context->game)
         return;
     Game& game = *context->game;
+    if (key == context->keys[ActionCrouch] && game.player)
+        game.player->toggleCrouch();
     switch (key) {
-    case GLFW_KEY_C:
-        if (game.player)
-            game.player->toggleCrouch();
-        break;
     case GLFW_KEY_ESCAPE:
         game.stopTimers();
         if (window)
@@ -112,7 +110,7 @@ void cursorPosCallback(GLFWwindow*, double x, double y)
         firstMouse = false;
     }
     const auto xoffset = static_cast<float>(x - lastX);
-    const auto yoffset = static_cast<float>(lastY - y);
+    const auto yoffset = static_cast<float>(lastY - y) * (context && context->invertY ? -1.0f : 1.0f);
     lastX = x;
     lastY = y;
     if (context && context->camera)
@@ -123,11 +121,11 @@ void cursorPosCallback(GLFWwindow*, double x, double y)
 void mouseButtonCallback(GLFWwindow*, int, int, int) {}
 void scrollCallback(GLFWwindow*, double, double) {}
 
-void captureCursor(GLFWwindow* window)
+void captureCursor(GLFWwindow* window, bool rawMotion)
 {
     glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_DISABLED);
     // Raw motion skips the desktop's pointer acceleration, so a turn is the hand's own.
-    if (glfwRawMouseMotionSupported())
+    if (rawMotion && glfwRawMouseMotionSupported())
         glfwSetInputMode(window, GLFW_RAW_MOUSE_MOTION, GLFW_TRUE);
 }
 
@@ -147,20 +145,21 @@ void readFrameInput(GLFWwindow* window, float deltaTime)
     Camera& camera = *context->camera;
     Player* player = game.player.get();
 
+    const KeyBindings& keys = context->keys;
     const bool crouched = player && player->crouched;
-    const bool sprint = isKeyDown(window, GLFW_KEY_LEFT_SHIFT);
+    const bool sprint = isKeyDown(window, keys[ActionSprint]);
     vec3 displacement(0.0f);
-    if (isKeyDown(window, GLFW_KEY_W))
+    if (isKeyDown(window, keys[ActionForward]))
         displacement += camera.move(FORWARD, sprint, crouched, deltaTime);
-    if (isKeyDown(window, GLFW_KEY_S))
+    if (isKeyDown(window, keys[ActionBackward]))
         displacement += camera.move(BACKWARD, sprint, crouched, deltaTime);
-    if (isKeyDown(window, GLFW_KEY_A))
+    if (isKeyDown(window, keys[ActionLeft]))
         displacement += camera.move(LEFT, sprint, crouched, deltaTime);
-    if (isKeyDown(window, GLFW_KEY_D))
+    if (isKeyDown(window, keys[ActionRight]))
         displacement += camera.move(RIGHT, sprint, crouched, deltaTime);
-    if (isKeyDown(window, GLFW_KEY_Y))
+    if (isKeyDown(window, keys[ActionResetCamera]))
         camera.resetPosition();
-    if (isKeyDown(window, GLFW_KEY_SPACE) && player)
+    if (isKeyDown(window, keys[ActionJump]) && player)
         player->jump(deltaTime);
     displacement.y = 0.0f;
 

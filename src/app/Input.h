@@ -3,6 +3,8 @@
 // Scripted input (--input) goes through the same callbacks and the same key state.
 #pragma once
 
+#include "app/Settings.h"
+
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
@@ -13,6 +15,8 @@ class Camera;
 struct InputContext {
     Game* game = nullptr;
     Camera* camera = nullptr;
+    KeyBindings keys = DefaultKeys;
+    bool invertY = false; // moving the mouse forward looks down
 };
 void setInputContext(InputContext* context);
 
@@ -28,8 +32,9 @@ void scrollCallback(GLFWwindow* window, double xoffset, double yoffset);
 // Once per frame; keys tapped since the last frame count as held for this one.
 void processInput(GLFWwindow* window, float deltaTime);
 
-// Hides and captures the cursor for mouse look, with raw motion where the system has it.
-void captureCursor(GLFWwindow* window);
+// Hides and captures the cursor for mouse look, with raw motion where the system has it and
+// the player wants it.
+void captureCursor(GLFWwindow* window, bool rawMotion = true);
 
 // Held down by scripted input; processInput treats it like a real key press.
 void setScriptedKey(int key, bool down);

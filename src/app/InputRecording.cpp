@@ -1,5 +1,7 @@
 #include "app/InputRecording.h"
 
+#include "app/KeyNames.h"
+
 #include <GLFW/glfw3.h>
 
 #include <cerrno>
@@ -7,20 +9,7 @@
 #include <cstring>
 #include <sstream>
 
-std::string keyScriptName(int key)
-{
-    if (key >= GLFW_KEY_A && key <= GLFW_KEY_Z)
-        return std::string(1, static_cast<char>('A' + (key - GLFW_KEY_A)));
-    if (key >= GLFW_KEY_F1 && key <= GLFW_KEY_F12)
-        return "F" + std::to_string(key - GLFW_KEY_F1 + 1);
-    switch (key) {
-    case GLFW_KEY_SPACE: return "SPACE";
-    case GLFW_KEY_LEFT_SHIFT: return "LEFT_SHIFT";
-    case GLFW_KEY_ESCAPE: return "ESCAPE";
-    case GLFW_KEY_ENTER: return "ENTER";
-    default: return "";
-    }
-}
+std::string keyScriptName(int key) { return keyName(key); }
 
 InputRecorder::InputRecorder(const std::string& path) : file_(std::fopen(path.c_str(), "w"))
 {

@@ -77,6 +77,11 @@ ParsedOptions parseRunOptions(const std::vector<std::string>& args)
         } else if (arg == "--replay") {
             if (!value(o.replayPath) || o.replayPath.empty())
                 return fail("--replay needs a file name");
+        } else if (arg == "--settings") {
+            if (!value(o.settingsPath) || o.settingsPath.empty())
+                return fail("--settings needs a file name");
+        } else if (arg == "--write-settings") {
+            o.writeSettings = true;
         } else if (arg == "--data-dir") {
             if (!value(o.dataDir) || o.dataDir.empty())
                 return fail("--data-dir needs a folder");
@@ -115,9 +120,14 @@ std::string runOptionsHelp()
            "  F1 / F2 / F3 / F4  wireframe / face culling / fog / hearts and countdown, on or off\n"
            "  F8 / F9            view-frustum culling / physics debug lines, on or off\n"
            "\n"
-           "Settings are read once at start from assets/settings.ini in the data folder: the\n"
+           "Settings are read once at start from assets/settings.ini in the data folder (the\n"
            "working folder, or the one --data-dir names; installed, that is\n"
-           "<prefix>/share/murkhollow/assets/settings.ini (see man murkhollow).\n"
+           "<prefix>/share/murkhollow/assets/settings.ini), then from your own file on top of\n"
+           "them, key by key: $XDG_CONFIG_HOME/murkhollow/settings.ini, by default\n"
+           "~/.config/murkhollow/settings.ini (see man murkhollow).\n"
+           "  --settings FILE    read your settings from FILE instead\n"
+           "  --write-settings   write your settings file with every key and its value, keeping\n"
+           "                     the keys you already set, and leave\n"
            "\n"
            "Options, for testing, benchmarking and finding the data:\n"
            "  --frames N         leave after N frames (N >= 1), as if the window had been closed\n"

@@ -1,29 +1,13 @@
 #include "app/ScriptedInput.h"
 
 #include "app/Input.h"
+#include "app/KeyNames.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <map>
 #include <sstream>
-
-int keyFromName(const std::string& name)
-{
-    static const std::map<std::string, int> keys = [] {
-        std::map<std::string, int> m{
-            {"SPACE", GLFW_KEY_SPACE}, {"LEFT_SHIFT", GLFW_KEY_LEFT_SHIFT}, {"ESCAPE", GLFW_KEY_ESCAPE},
-            {"ENTER", GLFW_KEY_ENTER},
-        };
-        for (char c = 'A'; c <= 'Z'; ++c)
-            m[std::string(1, c)] = GLFW_KEY_A + (c - 'A');
-        for (int f = 1; f <= 12; ++f)
-            m["F" + std::to_string(f)] = GLFW_KEY_F1 + f - 1;
-        return m;
-    }();
-    const auto it = keys.find(name);
-    return it == keys.end() ? -1 : it->second;
-}
 
 namespace {
 

@@ -7,8 +7,10 @@
 //   <frame> mouse <dx> <dy>  cursor moved by dx, dy pixels (at most 100000 either way)
 // Any other line that is not blank is an error naming its line number.
 // KEY is a GLFW key name without the GLFW_KEY_ prefix: W, A, S, D, C, Y, SPACE, LEFT_SHIFT,
-// ESCAPE, F1..F12.
+// ESCAPE, F1..F12, UP, TAB and the rest (see KeyNames.h).
 #pragma once
+
+#include "app/KeyNames.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
@@ -31,7 +33,6 @@ struct ScriptParseResult {
 };
 
 ScriptParseResult parseInputScript(const std::string& text);
-int keyFromName(const std::string& name); // -1 when unknown
 
 class ScriptedInput {
 public:

@@ -1,5 +1,6 @@
 #include "app/Settings.h"
 
+#include "app/KeyNames.h"
 #include "app/SettingsText.h"
 #include "core/CheckedFile.h"
 #include "core/Log.h"
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <sstream>
 
 namespace {
@@ -36,8 +38,11 @@ constexpr float MaxDepthRatio = 1e5f;
 
 } // namespace
 
-void loadSettings(Settings& settings, const std::string& path)
+void loadSettings(Settings& settings, const std::string& path, MissingSettings missing)
 {
+    std::error_code ec;
+    if (missing == MissingSettings::Silent && !std::filesystem::exists(path, ec))
+        return;
     // Read by us, not by inih: a folder or a FIFO in its place must fail at once like a missing file.
     const core::FileRead file = core::readRegularFile(path, MaxSettingsBytes);
     const ScreenedSettings screened = screenSettingsText(file.bytes, path);
@@ -54,7 +59,9 @@ void loadSettings(Settings& settings, const std::string& path)
     for (const std::string& issue : screened.issues)
         core::printLine(issue);
 
-    const Settings defaults;
+    // Each key falls back to what it was before this file: the built-in default for the shipped
+    // file, the shipped value for the player's.
+    const Settings defaults = settings;
     const long width = reader.GetInteger("window", "width", defaults.width);
     const long height = reader.GetInteger("window", "height", defaults.height);
     const long refreshRate = reader.GetInteger("window", "refresh_rate", defaults.refreshRate);
@@ -93,6 +100,32 @@ void loadSettings(Settings& settings, const std::string& path)
     fallBackUnless(resolvable() || settings.near == defaults.near, settings.near, defaults.near, reader, "camera",
                    "near");
     fallBackUnless(resolvable() && settings.far > settings.near, settings.far, defaults.far, reader, "camera", "far");
+
+    settings.sensitivity = static_cast<float>(reader.GetReal("input", "sensitivity", defaults.sensitivity));
+    fallBackUnless(std::isfinite(settings.sensitivity) && settings.sensitivity > 0.0f && settings.sensitivity <= 100.0f,
+                   settings.sensitivity, defaults.sensitivity, reader, "input", "sensitivity");
+    settings.musicVolume = static_cast<float>(reader.GetReal("audio", "music_volume", defaults.musicVolume));
+    fallBackUnless(std::isfinite(settings.musicVolume) && settings.musicVolume >= 0.0f && settings.musicVolume <= 1.0f,
+                   settings.musicVolume, defaults.musicVolume, reader, "audio", "music_volume");
+    settings.effectsVolume = static_cast<float>(reader.GetReal("audio", "effects_volume", defaults.effectsVolume));
+    fallBackUnless(std::isfinite(settings.effectsVolume) && settings.effectsVolume >= 0.0f
+                       && settings.effectsVolume <= 1.0f,
+                   settings.effectsVolume, defaults.effectsVolume, reader, "audio", "effects_volume");
+    settings.vsync = reader.GetBoolean("window", "vsync", defaults.vsync);
+    settings.mute = reader.GetBoolean("audio", "mute", defaults.mute);
+    settings.invertY = reader.GetBoolean("input", "invert_y", defaults.invertY);
+    settings.rawMouse = reader.GetBoolean("input", "raw_mouse", defaults.rawMouse);
+    for (std::size_t action = 0; action < ActionCount; ++action) {
+        const std::string name = reader.Get("input", ActionKeys[action], "");
+        if (name.empty())
+            continue;
+        const int key = keyFromName(name);
+        if (key >= 0)
+            settings.keys[action] = key;
+        else
+            core::printLine("Ignoring settings value " + std::string(ActionKeys[action]) + " = " + name + "; using "
+                            + keyName(defaults.keys[action]));
+    }
 
     if (!isUsableTitle(settings.title)) {
         core::printLine("Ignoring settings value title: not printable text of at most "

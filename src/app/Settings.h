@@ -1,10 +1,25 @@
-// The player's few tunable values, read once from "assets/settings.ini".
+// The player's few tunable values, read once at start: the shipped "assets/settings.ini", then
+// the player's own file on top of it, key by key.
 #pragma once
 
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+
+#include <array>
 #include <string>
 
 // The farthest a near plane may be: well inside the game-mode far plane of 45.
 inline constexpr float MaxNearPlane = 10.0f;
+
+// What the player's keys do; each is bound to one GLFW key in [input].
+enum Action { ActionForward, ActionBackward, ActionLeft, ActionRight, ActionJump, ActionSprint, ActionCrouch,
+              ActionResetCamera, ActionCount };
+// The settings key naming each action's key, in Action order.
+inline constexpr std::array<const char*, ActionCount> ActionKeys = {
+    "forward", "backward", "left", "right", "jump", "sprint", "crouch", "reset_camera"};
+using KeyBindings = std::array<int, ActionCount>;
+inline constexpr KeyBindings DefaultKeys = {GLFW_KEY_W,     GLFW_KEY_S,          GLFW_KEY_A, GLFW_KEY_D,
+                                            GLFW_KEY_SPACE, GLFW_KEY_LEFT_SHIFT, GLFW_KEY_C, GLFW_KEY_Y};
 
 struct Settings {
     int width = 1280;
@@ -18,15 +33,30 @@ struct Settings {
     std::string title = "Murkhollow";
     bool fullscreen = false;
     bool freeCamera = false;
+    float sensitivity = 0.1f; // degrees per pixel of mouse motion
+    bool invertY = false;
+    bool rawMouse = true;
+    KeyBindings keys = DefaultKeys;
+    float musicVolume = 1.0f;   // 0..1
+    float effectsVolume = 1.0f; // 0..1
+    bool mute = false;
+    bool vsync = true; // wait for the display's refresh before showing a frame
 };
 
-// Fills settings from the INI file at path; a missing file prints one line and keeps the
-// defaults. A value out of its range (window size 1..16384, refresh rate 1..1000, antialiasing
+// What a settings file that does not exist means: the shipped file and one the player named
+// must be there; the player's own file is optional.
+enum class MissingSettings { Reported, Silent };
+
+// Sets each key the INI file at path names, on top of what settings already hold (the
+// defaults, or the shipped file's values); a missing file prints one line (or none, when
+// Silent) and keeps them. A value out of its range (window size 1..16384, refresh rate 1..1000, antialiasing
 // 0..16, brightness >= 0, fov in (0, 180), near in (0, MaxNearPlane], far beyond near, all
 // finite, the camera's far plane at most 100000 times the near one; the title printable text
-// of at most 100 characters) gets its default with one line naming the key. Lines inih cannot
-// read whole or would misread are named too (see SettingsText.h). Never fails.
-void loadSettings(Settings& settings, const std::string& path);
+// of at most 100 characters) keeps the value it had before this file, with one line naming the key. Lines inih cannot
+// read whole or would misread are named too; so is a key binding naming no GLFW key, or a
+// sensitivity outside (0, 100]. Lines inih cannot (see SettingsText.h). Never fails.
+void loadSettings(Settings& settings, const std::string& path,
+                  MissingSettings missing = MissingSettings::Reported);
 
 // The camera's far plane: the settings' only in free-camera mode.
 float farPlaneFor(const Settings& settings);

@@ -18,6 +18,7 @@
 #include "app/Screenshot.h"
 #include "app/ScriptedInput.h"
 #include "app/Settings.h"
+#include "app/UserSettings.h"
 #include "app/StopSignals.h"
 #include "app/Trace.h"
 #include "audio/SoundEngine.h"
@@ -60,6 +61,19 @@ int failStartup(const std::string& reason)
     return 1;
 }
 
+// The shipped settings, then the player's own on top: the file --settings names (which must be
+// there) or the usual one (which need not).
+Settings loadPlayerSettings(const RunOptions& options)
+{
+    Settings settings;
+    loadSettings(settings, "assets/settings.ini");
+    if (!options.settingsPath.empty())
+        loadSettings(settings, options.settingsPath);
+    else if (const std::string own = userSettingsPath(); !own.empty())
+        loadSettings(settings, own, MissingSettings::Silent);
+    return settings;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -86,6 +100,20 @@ int main(int argc, char** argv)
             core::printLine("ERROR: Cannot use data folder '" + options.dataDir + "': " + why);
             return 1;
         }
+    }
+
+    if (options.writeSettings) {
+        const std::string path = options.settingsPath.empty() ? userSettingsPath() : options.settingsPath;
+        if (path.empty()) {
+            core::printLine("ERROR: Cannot write settings: neither XDG_CONFIG_HOME nor HOME names a folder");
+            return 1;
+        }
+        if (const std::string why = writeSettingsFile(loadPlayerSettings(options), path); !why.empty()) {
+            core::printLine("ERROR: Failed to write settings '" + path + "': " + why);
+            return 1;
+        }
+        core::printLine("Settings written to '" + path + "'");
+        return 0;
     }
 
     std::optional<ScriptedInput> script;
@@ -151,8 +179,7 @@ int main(int argc, char** argv)
         clock.useFixedStep(options.fixedDt.value_or(0.0));
     // The process-wide objects, made in their fixed order before anything else happens.
     auto game = std::make_unique<Game>();
-    Settings settings;
-    loadSettings(settings, "assets/settings.ini");
+    const Settings settings = loadPlayerSettings(options);
     const float farPlane = farPlaneFor(settings);
     Camera camera(settings.fov, static_cast<float>(settings.width) / static_cast<float>(settings.height),
                   settings.near, farPlane, settings.freeCamera);
@@ -189,6 +216,7 @@ int main(int argc, char** argv)
     if (!window)
         return failStartup("Failed to create window");
     glfwMakeContextCurrent(window);
+    glfwSwapInterval(settings.vsync ? 1 : 0);
 
     glewExperimental = GL_TRUE;
     if (const GLenum err = glewInit(); err != GLEW_OK)
@@ -205,7 +233,8 @@ int main(int argc, char** argv)
     if (!initFramework())
         return failStartup("Failed to init framework");
 
-    InputContext inputContext{game.get(), &camera};
+    camera.mouseSensitivity = settings.sensitivity;
+    InputContext inputContext{game.get(), &camera, settings.keys, settings.invertY};
     setInputContext(&inputContext);
     setInputRecorder(recorder.get());
     // A replay hears only its recording.
@@ -215,7 +244,7 @@ int main(int argc, char** argv)
     }
     glfwSetMouseButtonCallback(window, mouseButtonCallback);
     glfwSetScrollCallback(window, scrollCallback);
-    captureCursor(window);
+    captureCursor(window, settings.rawMouse);
 
     int framebufferWidth = 0;
     int framebufferHeight = 0;
@@ -252,6 +281,9 @@ int main(int argc, char** argv)
             if (benchmarking)
                 prepareBenchmarkGame(*game);
             const double initStartMs = wallNowMs();
+            game->soundVolumes = settings.mute ? audio::Volumes{0.0f, 0.0f}
+                                               : audio::Volumes{settings.musicVolume, settings.effectsVolume};
+            game->brightness = settings.brightness;
             game->init(settings.freeCamera);
             report.levelBuildSeconds = (wallNowMs() - initStartMs) / 1000.0;
         }

@@ -60,7 +60,7 @@ EffectPool::Slot* EffectPool::freeSlot()
     return oldest;
 }
 
-std::shared_ptr<Voice> EffectPool::play(ALuint buffer, bool loop)
+std::shared_ptr<Voice> EffectPool::play(ALuint buffer, bool loop, float gain)
 {
     Slot* slot = freeSlot();
     if (!slot)
@@ -69,9 +69,10 @@ std::shared_ptr<Voice> EffectPool::play(ALuint buffer, bool loop)
     alSourceStop(source);
     alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
     alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+    alSourcef(source, AL_GAIN, gain);
     alSourcePlay(source);
 
-    slot->voice = std::make_shared<Voice>(false);
+    slot->voice = std::make_shared<Voice>(false, gain);
     slot->voice->effectSource = source;
     slot->startedAt = ++plays_;
     return slot->voice;

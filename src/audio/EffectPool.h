@@ -22,7 +22,7 @@ public:
     EffectPool& operator=(const EffectPool&) = delete;
 
     // Starts buffer on a free source; null when none is free.
-    std::shared_ptr<Voice> play(ALuint buffer, bool loop);
+    std::shared_ptr<Voice> play(ALuint buffer, bool loop, float gain);
 
     // Frees the sources whose sounds have ended.
     void reclaimFinished();

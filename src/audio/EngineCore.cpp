@@ -23,14 +23,14 @@ EngineCore::~EngineCore()
     feeder_.reset();
 }
 
-std::shared_ptr<Voice> EngineCore::play(const std::string& fileName, bool loop)
+std::shared_ptr<Voice> EngineCore::play(const std::string& fileName, bool loop, float gain)
 {
     const Clip& clip = clips_.get(fileName);
     if (clip.whole)
-        return effects_.play(clip.whole.id(), loop);
+        return effects_.play(clip.whole.id(), loop, gain);
     if (!clip.streamed)
         return nullptr;
-    auto voice = std::make_shared<Voice>(true);
+    auto voice = std::make_shared<Voice>(true, gain);
     voice->feeder = feeder_;
     feeder_->start(clip.streamed, loop, voice);
     return voice;

@@ -25,7 +25,7 @@ public:
     EngineCore& operator=(const EngineCore&) = delete;
 
     // The playing sound, or null when it cannot be heard.
-    std::shared_ptr<Voice> play(const std::string& fileName, bool loop);
+    std::shared_ptr<Voice> play(const std::string& fileName, bool loop, float gain);
     void preload(const std::string& fileName) { clips_.get(fileName); }
     void update() { effects_.reclaimFinished(); }
 

@@ -80,6 +80,7 @@ bool MusicStream::start()
         queued = fill(buffer.id()) || queued;
     if (!queued)
         return false;
+    alSourcef(source_.id(), AL_GAIN, voice_->gain);
     alSourcePlay(source_.id());
     return true;
 }

@@ -29,13 +29,13 @@ bool SoundEngine::isSilent() const
     return core_ == nullptr;
 }
 
-SoundHandle SoundEngine::play2D(const std::string& fileName, bool loop, bool track)
+SoundHandle SoundEngine::play2D(const std::string& fileName, bool loop, bool track, Channel channel)
 {
     if (!core_)
         return nullptr;
     std::shared_ptr<detail::Voice> voice;
     try {
-        voice = core_->play(fileName, loop);
+        voice = core_->play(fileName, loop, channel == Channel::Music ? volumes_.music : volumes_.effects);
     } catch (const std::exception&) {
         // Out of memory or threads: the game goes on without this sound.
         return nullptr;

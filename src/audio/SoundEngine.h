@@ -45,6 +45,15 @@ struct SoundEngineOptions {
     std::size_t effectSources = 32;
 };
 
+// Which loudness a sound plays at.
+enum class Channel { Effects, Music };
+
+// The player's loudness for each channel, 0 (silent) to 1 (as recorded).
+struct Volumes {
+    float music = 1.0f;
+    float effects = 1.0f;
+};
+
 class SoundEngine {
 public:
     // Opens the default device. With no device (or one that fails to open) prints one line
@@ -62,7 +71,10 @@ public:
     // returns nullptr. A missing or undecodable file is not heard, gives nullptr and prints
     // one line naming the file (once per file). Silent mode: does nothing, returns nullptr.
     // Also nullptr when every source is busy with a sound that has not finished.
-    SoundHandle play2D(const std::string& fileName, bool loop, bool track);
+    // It plays at its channel's volume as it was when it started.
+    SoundHandle play2D(const std::string& fileName, bool loop, bool track, Channel channel = Channel::Effects);
+
+    void setVolumes(const Volumes& volumes) { volumes_ = volumes; }
 
     // Optional: reads and decodes a file now (at start-up, say) so that its first play costs
     // no more than any other. Reports an unplayable file as play2D would, once.
@@ -74,6 +86,7 @@ public:
 private:
     explicit SoundEngine(std::unique_ptr<detail::EngineCore> core);
     std::unique_ptr<detail::EngineCore> core_; // null in silent mode
+    Volumes volumes_;
 };
 
 } // namespace audio

@@ -14,9 +14,10 @@ namespace audio::detail {
 class StreamFeeder;
 
 struct Voice {
-    explicit Voice(bool isStream) : stream(isStream) {}
+    Voice(bool isStream, float volume) : stream(isStream), gain(volume) {}
 
     const bool stream;
+    const float gain; // the source's loudness, 0..1, set before it starts
     // Set by whoever ends the sound: the effect pool (main thread) or the feeder thread.
     std::atomic<bool> finished{false};
     // Set by Sound::stop on the main thread; the feeder silences a stream when it sees it.

@@ -39,6 +39,7 @@ void Game::init(bool freeCamera)
     if (renderingEnabled)
         loadShaders(freeCamera);
     soundEngine = audio::SoundEngine::create();
+    soundEngine->setVolumes(soundVolumes);
     preloadSounds(soundEngine.get());
     defaultMaterial = physics::Material{0.5f, 0.5f, 0.5f};
     treeGeometry = physics::Geometry::box(vec3(0.5f, 5.0f, 0.5f));

@@ -4,6 +4,7 @@
 // render/ (shaders, drawing, bloom).
 #pragma once
 
+#include "audio/SoundEngine.h"
 #include "core/GameClock.h"
 #include "core/Math.h"
 #include "game/GhostSpawnQueue.h"
@@ -112,6 +113,9 @@ public:
     std::shared_ptr<PhysicsDebugOverlay> physicsDebugOverlay; // made on the first F9 frame
     std::uint64_t generation = 0;         // counts games; stale spawn requests are dropped
 
+    // Set by the entry point before init: the player's music and effects loudness.
+    audio::Volumes soundVolumes;
+    float brightness = 1.0f;          // a factor on the composite's exposure; 1.0 as designed
     void init(bool freeCamera);
     void update(float deltaTime);
     void draw();

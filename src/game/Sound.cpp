@@ -15,19 +15,20 @@ std::map<std::string, int, std::less<>>& tally()
     return counts;
 }
 
-std::shared_ptr<audio::Sound> play(audio::SoundEngine* engine, const char* file, bool loop, bool track)
+std::shared_ptr<audio::Sound> play(audio::SoundEngine* engine, const char* file, bool loop, bool track,
+                                   audio::Channel channel = audio::Channel::Effects)
 {
     ++tally()[file];
     if (!engine)
         return nullptr;
-    return engine->play2D(file, loop, track);
+    return engine->play2D(file, loop, track, channel);
 }
 
 } // namespace
 
 std::shared_ptr<audio::Sound> playBackgroundMusic(audio::SoundEngine* engine)
 {
-    return play(engine, sound::BackgroundMusic, true, true);
+    return play(engine, sound::BackgroundMusic, true, true, audio::Channel::Music);
 }
 
 void preloadSounds(audio::SoundEngine* engine)
@@ -47,7 +48,7 @@ void stopAndDrop(std::shared_ptr<audio::Sound>& sound)
     sound.reset();
 }
 
-void playWinMusic(audio::SoundEngine* engine) { play(engine, sound::WinMusic, false, false); }
+void playWinMusic(audio::SoundEngine* engine) { play(engine, sound::WinMusic, false, false, audio::Channel::Music); }
 
 void playStoneRolling(audio::SoundEngine* engine)
 {

@@ -63,6 +63,7 @@ void loadPostProcessShaders(Game& game, const ShaderSetFiles& files)
     game.compositeShader->use();
     game.compositeShader->setUniform("screenTexture", 0);
     game.compositeShader->setUniform("bloomTexture", 1);
+    game.compositeShader->setUniform("brightness", game.brightness);
 
     game.quadVao = createFullScreenQuad();
 

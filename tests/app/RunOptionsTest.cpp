@@ -9,7 +9,8 @@ namespace {
 TEST(RunOptions, ParsesEveryOption)
 {
     const auto p = parseRunOptions({"--frames", "60", "--fixed-dt", "0.02", "--time-scale", "8", "--screenshot",
-                                    "a.png", "--input", "in.txt", "--trace", "t.jsonl", "--benchmark=bare", "--data-dir", "/opt/m"});
+                                    "a.png", "--input", "in.txt", "--trace", "t.jsonl", "--benchmark=bare", "--data-dir", "/opt/m",
+                                    "--settings", "my.ini", "--write-settings"});
     ASSERT_EQ(p.error, "");
     EXPECT_EQ(*p.options.frames, 60);
     EXPECT_DOUBLE_EQ(*p.options.fixedDt, 0.02);
@@ -19,6 +20,8 @@ TEST(RunOptions, ParsesEveryOption)
     EXPECT_EQ(p.options.tracePath, "t.jsonl");
     EXPECT_EQ(p.options.benchmark, BenchmarkMode::Bare);
     EXPECT_EQ(p.options.dataDir, "/opt/m");
+    EXPECT_EQ(p.options.settingsPath, "my.ini");
+    EXPECT_TRUE(p.options.writeSettings);
 }
 
 TEST(RunOptions, FileNamesAreAnchoredToTheStartingFolder)
@@ -29,12 +32,14 @@ TEST(RunOptions, FileNamesAreAnchoredToTheStartingFolder)
     o.tracePath = "../t.jsonl";
     o.recordPath = "game.rec";
     o.replayPath = "old.rec";
+    o.settingsPath = "my.ini";
     anchorPathOptions(o, "/home/p");
     EXPECT_EQ(o.screenshotPath, "/home/p/shots/a.png");
     EXPECT_EQ(o.inputPath, "/abs/in.txt");
     EXPECT_EQ(o.tracePath, "/home/p/../t.jsonl");
     EXPECT_EQ(o.recordPath, "/home/p/game.rec");
     EXPECT_EQ(o.replayPath, "/home/p/old.rec");
+    EXPECT_EQ(o.settingsPath, "/home/p/my.ini");
     RunOptions none;
     anchorPathOptions(none, "/home/p");
     EXPECT_EQ(none.screenshotPath, "") << "an option not given stays off";
@@ -56,12 +61,13 @@ TEST(RunOptions, HelpListsOptionsControlsAndSettings)
     const std::string help = runOptionsHelp();
     for (const char* text : {"--frames N", "--fixed-dt S", "--time-scale K", "--screenshot PATH", "--input FILE",
                              "--trace FILE", "--record FILE", "--replay FILE", "--benchmark ", "--benchmark=bare", "--data-dir DIR", "--help", "--version",
-                             "Controls:", "W A S D", "Left Shift", "Space", "Escape", "F1", "F9",
+                             "--settings FILE", "--write-settings", "$XDG_CONFIG_HOME/murkhollow/settings.ini",
+                             "~/.config/murkhollow/settings.ini", "Controls:", "W A S D", "Left Shift", "Space", "Escape", "F1", "F9",
                              "assets/settings.ini", "share/murkhollow/assets/settings.ini", "man murkhollow"}) {
         EXPECT_NE(help.find(text), std::string::npos) << text;
     }
     for (const std::string option : {"--frames", "--fixed-dt", "--time-scale", "--screenshot", "--input", "--trace", "--record", "--replay",
-                                   "--data-dir"}) {
+                                   "--data-dir", "--settings"}) {
         // Each option that takes a value is refused without one: the help names a real option.
         EXPECT_NE(parseRunOptions({option}).error, "") << option;
     }

@@ -52,6 +52,29 @@ const SettingsCase Cases[] = {
          EXPECT_FLOAT_EQ(s.near, 0.5f);
          EXPECT_FLOAT_EQ(s.far, 300.0f);
      }},
+    {"InputSection",
+     "[input]\nsensitivity = 0.25\ninvert_y = yes\nraw_mouse = false\ncrouch = LEFT_CONTROL\nforward = up\n",
+     [](const Settings& s) {
+         EXPECT_FLOAT_EQ(s.sensitivity, 0.25f);
+         EXPECT_TRUE(s.invertY);
+         EXPECT_FALSE(s.rawMouse);
+         EXPECT_EQ(s.keys[ActionCrouch], GLFW_KEY_LEFT_CONTROL);
+         EXPECT_EQ(s.keys[ActionForward], GLFW_KEY_W) << "key names are GLFW's, in capitals";
+         EXPECT_EQ(s.keys[ActionJump], GLFW_KEY_SPACE);
+     }},
+    {"AudioSection", "[audio]\nmusic_volume = 0.25\neffects_volume = 0\nmute = yes\n",
+     [](const Settings& s) {
+         EXPECT_FLOAT_EQ(s.musicVolume, 0.25f);
+         EXPECT_FLOAT_EQ(s.effectsVolume, 0.0f);
+         EXPECT_TRUE(s.mute);
+     }},
+    {"VolumesOutsideZeroToOneKeepDefaults", "[audio]\nmusic_volume = 1.5\neffects_volume = -0.1\n",
+     [](const Settings& s) {
+         EXPECT_FLOAT_EQ(s.musicVolume, 1.0f);
+         EXPECT_FLOAT_EQ(s.effectsVolume, 1.0f);
+     }},
+    {"SensitivityOfZeroKeepsDefault", "[input]\nsensitivity = 0\n",
+     [](const Settings& s) { EXPECT_FLOAT_EQ(s.sensitivity, 0.1f); }},
     {"YesSelectsFullscreen", "[window]\nfullscreen = YES\n", [](const Settings& s) { EXPECT_TRUE(s.fullscreen); }},
     {"TwoIsNotABoolean", "[window]\nfullscreen = 2\n", [](const Settings& s) { EXPECT_FALSE(s.fullscreen); }},
     {"HexWidth", "[window]\nwidth = 0x400\n", [](const Settings& s) { EXPECT_EQ(s.width, 1024); }},
@@ -173,15 +196,43 @@ const SettingsCase Cases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, SettingsFile, testing::ValuesIn(Cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Settings, MissingFileIsReportedAndDefaultsKept)
+TEST(Settings, MissingFileIsReportedUnlessOptionalAndValuesKept)
 {
     Settings s;
-    s.width = 1;
+    s.width = 800;
     testing::internal::CaptureStdout();
     loadSettings(s, "no/such/settings.ini");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "ERROR: Failed to load 'no/such/settings.ini'. Using default values instead.\n");
+    EXPECT_EQ(s.width, 800);
+    testing::internal::CaptureStdout();
+    loadSettings(s, "no/such/settings.ini", MissingSettings::Silent);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(s.width, 800);
+}
+
+// The player's file goes on top of the shipped one key by key; a bad value in it falls back to
+// the shipped value, named in the same one line as in the shipped file.
+TEST(Settings, SecondFileOverridesKeyByKeyAndBadValuesKeepTheFirstFilesValue)
+{
+    const fs::path shipped = fs::temp_directory_path() / ("murk-shipped-" + std::to_string(::getpid()) + ".ini");
+    const fs::path own = fs::temp_directory_path() / ("murk-own-" + std::to_string(::getpid()) + ".ini");
+    std::ofstream(shipped) << "[window]\nwidth = 800\nheight = 600\ntitle = Shipped\n[camera]\nfov = 75\n";
+    std::ofstream(own) << "[camera]\nfov = 90\n[window]\nheight = -5\nfullscreen = true\n";
+    Settings s;
+    loadSettings(s, shipped.string());
+    testing::internal::CaptureStdout();
+    loadSettings(s, own.string(), MissingSettings::Silent);
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(out, "ERROR: Failed to load 'no/such/settings.ini'. Using default values instead.\n");
-    EXPECT_EQ(s.width, 1280);
+    fs::remove(shipped);
+    fs::remove(own);
+    EXPECT_EQ(out, "Ignoring settings value height = -5; using 600\n");
+    EXPECT_EQ(s.width, 800);
+    EXPECT_EQ(s.height, 600);
+    EXPECT_EQ(s.title, "Shipped");
+    EXPECT_FLOAT_EQ(s.fov, 90.0f);
+    EXPECT_TRUE(s.fullscreen);
+    EXPECT_FLOAT_EQ(s.near, 0.1f);
 }
 
 TEST(Settings, EachIgnoredValueAndUnreadableFileIsNamedOnce)
@@ -219,7 +270,7 @@ TEST(Settings, EachMisreadLineKindIsNamedOnce)
     EXPECT_EQ(s.refreshRate, 50); // after the NUL: still read
 }
 
-TEST(Settings, NoRegularFileIsReportedAtOnceAndDefaultsKept)
+TEST(Settings, NoRegularFileIsReportedAtOnceAndValuesKept)
 {
     const fs::path dir = fs::temp_directory_path() / ("murk-settings-odd-" + std::to_string(::getpid()));
     fs::create_directories(dir / "folder.ini");
@@ -231,7 +282,7 @@ TEST(Settings, NoRegularFileIsReportedAtOnceAndDefaultsKept)
         loadSettings(s, path.string()); // a FIFO nobody writes to must not block
         EXPECT_EQ(testing::internal::GetCapturedStdout(),
                   "ERROR: Failed to load '" + path.string() + "'. Using default values instead.\n");
-        EXPECT_EQ(s.width, 1280);
+        EXPECT_EQ(s.width, 1);
     }
     fs::remove_all(dir);
 }

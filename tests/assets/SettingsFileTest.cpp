@@ -4,6 +4,7 @@
 
 #include <INIReader.h>
 
+#include <cctype>
 #include <fstream>
 #include <set>
 #include <string>
@@ -24,6 +25,12 @@ const Key kKeys[] = {
     {"window", "title", "Murkhollow"}, {"window", "fullscreen", "false"}, {"window", "antialiasing", "4"},
     {"window", "brightness", "1"},   {"window", "freeCamera", "false"}, {"camera", "fov", "60"},
     {"camera", "near", "0.1"},       {"camera", "far", "100"},
+    {"input", "sensitivity", "0.1"}, {"input", "invert_y", "false"}, {"input", "raw_mouse", "true"},
+    {"input", "forward", "W"},       {"input", "backward", "S"},       {"input", "left", "A"},
+    {"input", "right", "D"},         {"input", "jump", "SPACE"},       {"input", "sprint", "LEFT_SHIFT"},
+    {"input", "crouch", "C"},        {"input", "reset_camera", "Y"},   {"audio", "music_volume", "1"},
+    {"audio", "effects_volume", "1"}, {"audio", "mute", "false"},
+    {"window", "vsync", "true"},
 };
 
 TEST(SettingsFile, HoldsEveryKeyAtItsDefault)
@@ -36,7 +43,7 @@ TEST(SettingsFile, HoldsEveryKeyAtItsDefault)
         const std::string expected = k.value;
         if (expected == "true" || expected == "false") {
             EXPECT_EQ(ini.GetBoolean(k.section, k.name, expected != "true"), expected == "true");
-        } else if (expected == "Murkhollow") {
+        } else if (expected == "Murkhollow" || !std::isdigit(static_cast<unsigned char>(expected[0]))) {
             EXPECT_EQ(ini.Get(k.section, k.name, ""), expected);
         } else {
             EXPECT_DOUBLE_EQ(ini.GetReal(k.section, k.name, -12345.0), std::stod(expected));

@@ -215,7 +215,8 @@ TEST(Install, RunScriptWithoutADisplayPlaysTheDemoAndSavesAScreenshot)
     ProcessSpec run;
     run.program = repo.file("scripts/run").string();
     run.workingDirectory = repo.path().string();
-    run.env = {{"MURK_RUN_GAME", MURK_GAME_BINARY}, {"ALSOFT_DRIVERS", "null"}};
+    run.env = {{"MURK_RUN_GAME", MURK_GAME_BINARY}, {"ALSOFT_DRIVERS", "null"},
+               {"XDG_CONFIG_HOME", softwareGlEnv().at("XDG_CONFIG_HOME")}};
     run.unsetEnv = {"DISPLAY"};
     run.timeoutSeconds = 300.0;
     const auto r = runProcess(run);

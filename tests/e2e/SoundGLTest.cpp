@@ -68,4 +68,36 @@ TEST(Sound, BackgroundMusicIsHeardWhileTheGameRuns)
     EXPECT_LT(clipped, 10);
 }
 
+// The player's [audio] keys, through their own settings file: music at half volume has half
+// the loudness, and mute silences it. Effects are off in every run so only the music is heard.
+TEST(Sound, MusicVolumeAndMuteScaleWhatIsHeard)
+{
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "needs an X display (scripts/test starts Xvfb)";
+    const auto record = [](const std::string& audio) {
+        GameDir dir(smallWindowSettings(160, 100));
+        const std::string wav = dir.file("recording.wav").string();
+        dir.writeFile("alsoft.conf", "[general]\ndrivers=wave\nchannels=mono\nsample-type=int16\nfrequency=44100\n"
+                                     "[wave]\nfile=" + wav + "\n");
+        dir.writeFile("config/murkhollow/settings.ini", "[audio]\neffects_volume = 0\n" + audio);
+        const auto r = runGame(dir, {"--frames", "150"},
+                               {{"ALSOFT_CONF", dir.file("alsoft.conf").string()},
+                                {"ALSOFT_DRIVERS", "wave"},
+                                {"XDG_CONFIG_HOME", dir.file("config").string()}},
+                               120.0);
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_EQ(r.output.find("Ignoring"), std::string::npos) << r.output;
+        return readWavSamples(wav);
+    };
+    const auto full = record("music_volume = 1.0\n");
+    const auto half = record("music_volume = 0.5\n");
+    const auto muted = record("music_volume = 1.0\nmute = true\n");
+    const std::size_t end = std::min({full.size(), half.size(), muted.size()});
+    ASSERT_GT(end, 44100u) << "under a second recorded";
+    const double fullLevel = rms(full, 4410, end);
+    ASSERT_GT(fullLevel, 300.0);
+    EXPECT_NEAR(rms(half, 4410, end) / fullLevel, 0.5, 0.05);
+    EXPECT_LT(rms(muted, 4410, end), 1.0);
+}
+
 } // namespace

@@ -55,7 +55,9 @@ std::map<std::string, std::string> softwareGlEnv()
             {"GALLIUM_DRIVER", "llvmpipe"},
             {"LP_NUM_THREADS", "2"},
             {"MESA_SHADER_CACHE_DIR", std::string(MURK_BINARY_DIR) + "/mesa-cache"},
-            {"ALSOFT_DRIVERS", "null"}};
+            {"ALSOFT_DRIVERS", "null"},
+            // Never the player's own settings: a folder no test writes a murkhollow/ into.
+            {"XDG_CONFIG_HOME", std::string(MURK_BINARY_DIR) + "/no-player-config"}};
 }
 
 } // namespace testsupport

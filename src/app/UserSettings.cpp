@@ -1,0 +1,157 @@
+#include "app/UserSettings.h"
+
+#include "app/KeyNames.h"
+#include "app/SettingsText.h"
+#include "core/CheckedFile.h"
+
+#include <INIReader.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct KeyText {
+    const char* section;
+    const char* key;
+    const char* comment;
+    std::function<std::string(const Settings&)> value;
+};
+
+template <typename T>
+std::string text(T value)
+{
+    std::ostringstream out;
+    out << value;
+    return out.str();
+}
+
+std::string flag(bool value) { return value ? "true" : "false"; }
+
+// One line on each bound action, in Action order.
+constexpr std::array<const char*, ActionCount> ActionComments = {
+    "Key that walks forward (a GLFW key name: W, UP, SPACE, LEFT_SHIFT, F5, ...).",
+    "Key that walks backward.",
+    "Key that steps left.",
+    "Key that steps right.",
+    "Key that jumps.",
+    "Key held to sprint.",
+    "Key that crouches, and stands up again.",
+    "Key that takes the free camera back to the origin."};
+
+// Every key the game reads, in the order the shipped file lists them.
+const std::vector<KeyText>& keyTexts()
+{
+    static const std::vector<KeyText> keys = {
+        {"window", "width", "Window width in pixels (1..16384).", [](const Settings& s) { return text(s.width); }},
+        {"window", "height", "Window height in pixels (1..16384).", [](const Settings& s) { return text(s.height); }},
+        {"window", "refresh_rate", "Refresh rate hint in Hz, used in fullscreen (1..1000).",
+         [](const Settings& s) { return text(s.refreshRate); }},
+        {"window", "title", "Window title; the frame rate is appended to it while the game runs.",
+         [](const Settings& s) { return s.title; }},
+        {"window", "fullscreen", "true opens fullscreen on the primary monitor, false opens a window.",
+         [](const Settings& s) { return flag(s.fullscreen); }},
+        {"window", "antialiasing", "Multisample count (0..16; the window always asks for 4).",
+         [](const Settings& s) { return text(s.antialiasing); }},
+        {"window", "brightness", "Brightness: a factor on the picture's exposure (0 or more; 1.0 as designed).",
+         [](const Settings& s) { return text(s.brightness); }},
+        {"window", "vsync", "true waits for the display's refresh before showing each frame.",
+         [](const Settings& s) { return flag(s.vsync); }},
+        {"window", "freeCamera", "true flies a free camera through the level instead of playing.",
+         [](const Settings& s) { return flag(s.freeCamera); }},
+        {"camera", "fov", "Vertical field of view in degrees (above 0, below 180).",
+         [](const Settings& s) { return text(s.fov); }},
+        {"camera", "near", "Near clipping plane distance (above 0, at most 10).",
+         [](const Settings& s) { return text(s.near); }},
+        {"camera", "far", "Far clipping plane distance (free camera only; the game itself uses 45).",
+         [](const Settings& s) { return text(s.far); }},
+        {"audio", "music_volume", "Music loudness, 0 (silent) to 1 (full).",
+         [](const Settings& s) { return text(s.musicVolume); }},
+        {"audio", "effects_volume", "Loudness of every other sound, 0 (silent) to 1 (full).",
+         [](const Settings& s) { return text(s.effectsVolume); }},
+        {"audio", "mute", "true silences music and effects alike.", [](const Settings& s) { return flag(s.mute); }},
+        {"input", "sensitivity", "Mouse look in degrees per pixel of motion (above 0, at most 100).",
+         [](const Settings& s) { return text(s.sensitivity); }},
+        {"input", "invert_y", "true: moving the mouse forward looks down.",
+         [](const Settings& s) { return flag(s.invertY); }},
+        {"input", "raw_mouse", "true reads the mouse without the desktop's acceleration, where it can.",
+         [](const Settings& s) { return flag(s.rawMouse); }},
+    };
+    static const std::vector<KeyText> all = [] {
+        std::vector<KeyText> list = keys;
+        for (std::size_t action = 0; action < ActionCount; ++action)
+            list.push_back({"input", ActionKeys[action], ActionComments[action],
+                            [action](const Settings& s) { return keyName(s.keys[action]); }});
+        return list;
+    }();
+    return all;
+}
+
+// The keys a settings file already sets, read with the same screening as when the game loads it.
+std::function<bool(const char*, const char*)> keysSetIn(const std::string& bytes, const std::string& path)
+{
+    const ScreenedSettings screened = screenSettingsText(bytes, path);
+    auto reader = std::make_shared<INIReader>(screened.text.data(), screened.text.size());
+    return [reader](const char* section, const char* key) { return reader->HasValue(section, key); };
+}
+
+} // namespace
+
+std::string userSettingsPath()
+{
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    if (config && fs::path(config).is_absolute())
+        return (fs::path(config) / "murkhollow" / "settings.ini").string();
+    const char* home = std::getenv("HOME");
+    if (home && fs::path(home).is_absolute())
+        return (fs::path(home) / ".config" / "murkhollow" / "settings.ini").string();
+    return "";
+}
+
+std::string writeSettingsFile(const Settings& settings, const std::string& path)
+{
+    std::error_code ec;
+    std::string existing;
+    if (fs::exists(path, ec)) {
+        const core::FileRead file = core::readRegularFile(path, 1u << 20);
+        if (!file.ok())
+            return file.error;
+        existing = file.bytes;
+    }
+    const auto alreadySet = keysSetIn(existing, path);
+
+    std::string added;
+    const char* section = nullptr;
+    for (const KeyText& key : keyTexts()) {
+        if (alreadySet(key.section, key.key))
+            continue;
+        if (!section || std::string(section) != key.section) {
+            section = key.section;
+            added += std::string(added.empty() ? "" : "\n") + "[" + section + "]\n";
+        }
+        added += std::string("; ") + key.comment + "\n" + key.key + " = " + key.value(settings) + "\n";
+    }
+    if (added.empty())
+        return "";
+    std::string out = existing;
+    if (out.empty())
+        out = "; Murkhollow settings of this player, read on top of the game's own. Delete a key to\n"
+              "; get the game's value back.\n\n";
+    else
+        out += std::string(out.back() == '\n' ? "" : "\n") + "\n; Added by murkhollow --write-settings\n";
+    out += added;
+    const fs::path folder = fs::path(path).parent_path();
+    if (!folder.empty()) {
+        fs::create_directories(folder, ec);
+        if (ec)
+            return "cannot make folder '" + folder.string() + "': " + ec.message();
+    }
+    return core::writeWholeFile(path, out);
+}

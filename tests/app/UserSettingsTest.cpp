@@ -1,0 +1,121 @@
+#include "app/UserSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string slurp(const fs::path& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Sets or unsets an environment variable for one test, putting the old value back after.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name)
+    {
+        if (const char* old = std::getenv(name))
+            old_ = old;
+        value ? ::setenv(name, value, 1) : ::unsetenv(name);
+    }
+    ~ScopedEnv() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(UserSettings, PathFollowsXdgConfigHomeThenHome)
+{
+    struct Case {
+        const char* xdg;
+        const char* home;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"/cfg", "/home/p", "/cfg/murkhollow/settings.ini"},
+        {nullptr, "/home/p", "/home/p/.config/murkhollow/settings.ini"},
+        {"", "/home/p", "/home/p/.config/murkhollow/settings.ini"},
+        {"relative/cfg", "/home/p", "/home/p/.config/murkhollow/settings.ini"},
+        {nullptr, nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        const ScopedEnv xdg("XDG_CONFIG_HOME", c.xdg);
+        const ScopedEnv home("HOME", c.home);
+        EXPECT_EQ(userSettingsPath(), c.expected) << (c.xdg ? c.xdg : "(unset)");
+    }
+}
+
+class WriteSettings : public testing::Test {
+protected:
+    fs::path folder = fs::temp_directory_path() / ("murk-user-settings-" + std::to_string(::getpid()));
+    fs::path file = folder / "murkhollow" / "settings.ini";
+    void TearDown() override { fs::remove_all(folder); }
+};
+
+TEST_F(WriteSettings, FreshFileHoldsEveryValueCommentedAndReadsBackTheSame)
+{
+    Settings written;
+    written.width = 640;
+    written.fov = 72.5f;
+    written.title = "Night Walk";
+    written.freeCamera = true;
+    ASSERT_EQ(writeSettingsFile(written, file.string()), "");
+    const std::string text = slurp(file);
+    for (const char* key : {"width", "height", "refresh_rate", "title", "fullscreen", "antialiasing", "brightness",
+                            "freeCamera", "fov", "near", "far"}) {
+        const auto at = text.find(std::string("\n") + key + " = ");
+        ASSERT_NE(at, std::string::npos) << key << " missing:\n" << text;
+        EXPECT_EQ(text.rfind("\n; ", at), text.rfind('\n', at - 1)) << key << " has no comment line above it";
+    }
+    testing::internal::CaptureStdout();
+    Settings read;
+    loadSettings(read, file.string());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(read.width, 640);
+    EXPECT_FLOAT_EQ(read.fov, 72.5f);
+    EXPECT_EQ(read.title, "Night Walk");
+    EXPECT_TRUE(read.freeCamera);
+    EXPECT_FLOAT_EQ(read.near, 0.1f);
+}
+
+TEST_F(WriteSettings, KeysThePlayerSetStayAsWrittenAndOnlyMissingOnesAreAdded)
+{
+    fs::create_directories(file.parent_path());
+    const std::string own = "; mine\n[camera]\nfov = 95\n[window]\nwidth = wide"; // no final newline
+    std::ofstream(file) << own;
+    Settings current; // the game's values, which must not replace the player's
+    ASSERT_EQ(writeSettingsFile(current, file.string()), "");
+    const std::string text = slurp(file);
+    EXPECT_EQ(text.rfind(own + "\n", 0), 0u) << text;
+    EXPECT_EQ(text.find("fov = 60"), std::string::npos) << text;
+    EXPECT_EQ(text.find("width = 1280"), std::string::npos) << text;
+    EXPECT_NE(text.find("height = 768"), std::string::npos) << text;
+    EXPECT_NE(text.find("near = 0.1"), std::string::npos) << text;
+
+    // Complete now: a second run leaves it alone.
+    ASSERT_EQ(writeSettingsFile(current, file.string()), "");
+    EXPECT_EQ(slurp(file), text);
+}
+
+TEST_F(WriteSettings, AFileThatCannotBeReadOrWrittenIsRefused)
+{
+    fs::create_directories(file);
+    EXPECT_NE(writeSettingsFile(Settings{}, file.string()), "");
+    std::ofstream(folder / "plain") << "x";
+    EXPECT_NE(writeSettingsFile(Settings{}, (folder / "plain" / "settings.ini").string()), "");
+}
+
+} // namespace
