@@ -87,25 +87,6 @@ glm::vec4 sample(float u, float v)
 
 } // namespace
 
-Image makeIcon(int size)
-{
-    ColorField field(size, size);
-    for (int py = 0; py < size; ++py) {
-        for (int px = 0; px < size; ++px) {
-            glm::vec4 sum(0.0f);
-            for (int sy = 0; sy < kSupersample; ++sy) {
-                for (int sx = 0; sx < kSupersample; ++sx) {
-                    const float u = (static_cast<float>(px) + (static_cast<float>(sx) + 0.5f) / kSupersample) / static_cast<float>(size);
-                    const float v = (static_cast<float>(py) + (static_cast<float>(sy) + 0.5f) / kSupersample) / static_cast<float>(size);
-                    sum += sample(u, v);
-                }
-            }
-            sum /= static_cast<float>(kSupersample * kSupersample);
-            const glm::vec3 rgb = sum.w > 0.0f ? glm::vec3(sum) / sum.w : glm::vec3(0.0f);
-            field.at(px, py) = glm::vec4(rgb, sum.w);
-        }
-    }
-    return toImage(field, 4);
-}
+Image makeIcon(int size) { return supersampledImage(size, sample); }
 
 } // namespace assetgen
