@@ -57,7 +57,7 @@ std::vector<ProgramContract> contracts(bool freeCamera)
         // The ghosts never receive the fog switch.
         {"textureBloom", f.textureBloom, PerFrame + PerModel + PhongMaterial, Fog},
         {"instancing", f.instancing, PerFrame + PbrMaterial + fog, PerModel + noFog},
-        {"composite", f.composite, {"screenTexture", "bloomTexture"}, PerFrame},
+        {"composite", f.composite, {"screenTexture", "bloomTexture", "brightness"}, PerFrame},
         {"blur", f.blur, {"screenTexture", "horizontal"}, PerFrame},
         {"text", f.text, {"textureSampler", "tint"}, PerFrame},
     };
