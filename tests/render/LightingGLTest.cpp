@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ struct LightingCase {
     vec3 normal;        // of the whole quad
     vec3 lanternAt;     // point light position
     vec3 moonDirection; // the way the directional light travels
+    friend void PrintTo(const LightingCase& c, std::ostream* os) { *os << c.name; }
 };
 
 // The eye at (0, 0, 1.2) looks at a quad filling the view in the plane z = 0.
