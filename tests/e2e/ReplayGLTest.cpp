@@ -8,7 +8,6 @@
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -33,7 +32,17 @@ protected:
         std::ifstream in(dir.file(name));
         std::stringstream s;
         s << in.rdbuf();
-        return std::regex_replace(s.str(), std::regex("\"rssKb\":[0-9]+,"), "");
+        std::string trace = s.str();
+        const std::string field = "\"rssKb\":";
+        for (std::size_t at = trace.find(field); at != std::string::npos; at = trace.find(field, at)) {
+            std::size_t end = at + field.size();
+            while (end < trace.size() && trace[end] >= '0' && trace[end] <= '9')
+                ++end;
+            if (end < trace.size() && trace[end] == ',')
+                ++end;
+            trace.erase(at, end - at);
+        }
+        return trace;
     }
 };
 
