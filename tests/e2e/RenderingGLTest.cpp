@@ -72,10 +72,30 @@ double lumaSpread(const Image& image, int y0, int y1)
     return std::sqrt(std::max(0.0, sumSq / n - mean * mean));
 }
 
+// Pictures are compared in the ordinary build: a sanitizer changes what is drawn in no way, and
+// six games under it cost a minute. It runs the code behind each toggle in one game instead.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool ComparesPictures = false;
+#else
+constexpr bool ComparesPictures = true;
+#endif
+
+TEST_F(Rendering, EveryToggleInOneGameUnderTheSanitizer)
+{
+    if (ComparesPictures)
+        GTEST_SKIP() << "the ordinary build presses each toggle in the picture tests";
+    const Image toggled = shoot("toggled", "2 down F4\n3 up F4\n4 down F3\n5 up F3\n6 down F1\n7 up F1\n"
+                                           "8 down F8\n9 up F8\n");
+    ASSERT_TRUE(toggled.valid());
+    EXPECT_EQ(toggled.width, Width);
+}
+
 // Each picture is rendered once and every relation checked on it: the plain start, the same
 // run again, and each toggle pressed once.
 TEST_F(Rendering, ThePlainPictureAndWhatEachToggleChanges)
 {
+    if (!ComparesPictures)
+        GTEST_SKIP() << "pictures are compared in the ordinary build";
     const Image plain = shoot("plain");
     ASSERT_TRUE(plain.valid());
     EXPECT_EQ(plain.width, Width);
@@ -122,6 +142,8 @@ TEST_F(Rendering, ThePlainPictureAndWhatEachToggleChanges)
 // screen's proportions, so it is the same as a window of that size.
 TEST_F(Rendering, FullscreenPictureHasTheProportionsOfTheScreen)
 {
+    if (!ComparesPictures)
+        GTEST_SKIP() << "pictures are compared in the ordinary build; Controls runs fullscreen";
     dir.writeFile("assets/settings.ini", "[window]\nwidth = 320\nheight = 200\ntitle = Murkhollow\n"
                                          "fullscreen = true\n[camera]\nfov = 60\n");
     const Image fullscreen = shoot("fullscreen", "", 4);

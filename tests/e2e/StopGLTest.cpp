@@ -136,7 +136,14 @@ private:
 
 TEST(DisplayLoss, KillingTheServerMidGameEndsItWithOneLineEveryTime)
 {
-    for (int run = 0; run < 10; ++run) {
+#if defined(__SANITIZE_ADDRESS__)
+    // Each way of breaking the connection, at two moments, is enough for the sanitizer to see
+    // the shutdown's memory; the ordinary build tries ten moments.
+    constexpr int Runs = 4;
+#else
+    constexpr int Runs = 10;
+#endif
+    for (int run = 0; run < Runs; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
         const PrivateXServer server;
         if (server.name().empty())
