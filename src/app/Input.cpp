@@ -65,11 +65,19 @@ void keyCallback(GLFWwindow* window, int key, int, int action, int)
 {
     if (recorder)
         recorder->key(key, action);
+    // Paused, only the pause key and Escape are heard.
+    const bool paused = context && context->game && context->game->isPaused();
+    if (paused && key != context->keys[ActionPause] && key != GLFW_KEY_ESCAPE)
+        return;
     if (action == GLFW_PRESS)
         keyTaps.pressed(key);
     if (action != GLFW_RELEASE || !context || !context->game)
         return;
     Game& game = *context->game;
+    if (key == context->keys[ActionPause]) {
+        game.setPaused(!paused);
+        return;
+    }
     if (key == context->keys[ActionCrouch] && game.player)
         game.player->toggleCrouch();
     switch (key) {
@@ -113,7 +121,9 @@ void cursorPosCallback(GLFWwindow*, double x, double y)
     const auto yoffset = static_cast<float>(lastY - y) * (context && context->invertY ? -1.0f : 1.0f);
     lastX = x;
     lastY = y;
-    if (context && context->camera)
+    // Paused, the cursor's moves are followed but do not turn the view, so it does not jump
+    // at resume either.
+    if (context && context->camera && !(context->game && context->game->isPaused()))
         context->camera->processMouse(xoffset, yoffset);
 }
 
@@ -129,9 +139,25 @@ void captureCursor(GLFWwindow* window, bool rawMotion)
         glfwSetInputMode(window, GLFW_RAW_MOUSE_MOTION, GLFW_TRUE);
 }
 
+void windowFocusCallback(GLFWwindow*, int focused)
+{
+    if (recorder)
+        recorder->focus(focused != GLFW_FALSE);
+    if (!focused && context && context->game)
+        context->game->setPaused(true);
+}
+
+// Its replay is a focus loss: the two pause alike.
+void windowIconifyCallback(GLFWwindow* window, int iconified)
+{
+    if (iconified)
+        windowFocusCallback(window, GLFW_FALSE);
+}
+
 void processInput(GLFWwindow* window, float deltaTime)
 {
-    readFrameInput(window, deltaTime);
+    if (!(context && context->game && context->game->isPaused()))
+        readFrameInput(window, deltaTime);
     keyTaps.clear();
 }
 
