@@ -24,6 +24,10 @@ bool faceCulling = true;
 std::array<bool, GLFW_KEY_LAST + 1> scriptedKeys{};
 KeyTaps keyTaps;
 InputRecorder* recorder = nullptr;
+// What this frame's window events leave: only a focus still lost after them pauses. Opening a
+// window without a window manager sends it a focus-out and a focus-in at once.
+bool focusLost = false;
+bool iconified = false;
 
 // Camera, controller moves and the contact handler: what processInput does with the keys.
 void readFrameInput(GLFWwindow* window, float deltaTime);
@@ -44,6 +48,7 @@ void resetInputState()
     faceCulling = true;
     scriptedKeys.fill(false);
     keyTaps.clear();
+    focusLost = iconified = false;
 }
 
 void setScriptedKey(int key, bool down)
@@ -143,19 +148,24 @@ void windowFocusCallback(GLFWwindow*, int focused)
 {
     if (recorder)
         recorder->focus(focused != GLFW_FALSE);
-    if (!focused && context && context->game)
-        context->game->setPaused(true);
+    focusLost = focused == GLFW_FALSE;
 }
 
-// Its replay is a focus loss: the two pause alike.
-void windowIconifyCallback(GLFWwindow* window, int iconified)
+// Recorded as a focus loss, which pauses alike.
+void windowIconifyCallback(GLFWwindow*, int isIconified)
 {
-    if (iconified)
-        windowFocusCallback(window, GLFW_FALSE);
+    if (!isIconified)
+        return;
+    if (recorder)
+        recorder->focus(false);
+    iconified = true;
 }
 
 void processInput(GLFWwindow* window, float deltaTime)
 {
+    if ((focusLost || iconified) && context && context->game)
+        context->game->setPaused(true);
+    focusLost = iconified = false;
     if (!(context && context->game && context->game->isPaused()))
         readFrameInput(window, deltaTime);
     keyTaps.clear();

@@ -28,7 +28,8 @@ void keyCallback(GLFWwindow* window, int key, int scancode, int action, int mods
 void cursorPosCallback(GLFWwindow* window, double x, double y);
 void mouseButtonCallback(GLFWwindow* window, int button, int action, int mods);
 void scrollCallback(GLFWwindow* window, double xoffset, double yoffset);
-// Losing the focus or being iconified pauses the game; getting them back does not resume it.
+// Losing the focus or being iconified pauses the game at the next processInput, unless the
+// focus came back in the same frame's events; getting it back later does not resume.
 void windowFocusCallback(GLFWwindow* window, int focused);
 void windowIconifyCallback(GLFWwindow* window, int iconified);
 

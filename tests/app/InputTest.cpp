@@ -93,6 +93,13 @@ TEST_F(KeyInput, PauseComesFromPOrTheWindowAndOnlyPEndsIt)
         {"P again", [] { keyCallback(nullptr, GLFW_KEY_P, 0, GLFW_RELEASE, 0); }, false},
         {"focus lost", [] { windowFocusCallback(nullptr, GLFW_FALSE); }, true},
         {"P", [] { keyCallback(nullptr, GLFW_KEY_P, 0, GLFW_RELEASE, 0); }, false},
+        // A new window without a window manager: out and in again within one frame's events.
+        {"focus lost and back at once",
+         [] {
+             windowFocusCallback(nullptr, GLFW_FALSE);
+             windowFocusCallback(nullptr, GLFW_TRUE);
+         },
+         false},
         {"iconified", [] { windowIconifyCallback(nullptr, GLFW_TRUE); }, true},
         {"restored", [] { windowIconifyCallback(nullptr, GLFW_FALSE); }, true},
     };
@@ -100,6 +107,7 @@ TEST_F(KeyInput, PauseComesFromPOrTheWindowAndOnlyPEndsIt)
     cursorPosCallback(nullptr, 100.0, 100.0);
     for (const Step& step : steps) {
         step.act();
+        processInput(nullptr, 0.0f); // the frame's events are polled, then acted on
         EXPECT_EQ(game.isPaused(), step.pausedAfter) << step.what;
     }
     EXPECT_EQ(game.fogActive, fog) << "F3 acted while paused";
