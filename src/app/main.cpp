@@ -11,7 +11,6 @@
 #include "app/Diagnostics.h"
 #include "app/DisplayLoss.h"
 #include "app/FrameTimer.h"
-#include "app/ImagePreloader.h"
 #include "app/Input.h"
 #include "app/InputRecording.h"
 #include "app/PhysicsStepping.h"
@@ -169,11 +168,6 @@ int main(int argc, char** argv)
     const bool bare = options.benchmark == BenchmarkMode::Bare;
     if (options.benchmark == BenchmarkMode::Level && !script)
         script.emplace(benchmarkPath(*options.frames));
-    // Opening the window keeps the main thread busy for about a second under a software
-    // renderer: the level's images are decoded meanwhile.
-    std::optional<ImagePreloader> images;
-    if (!bare)
-        images.emplace(gameImageFolders());
 
     // The clock first: the Game's destructor still stops its timers through it, so it must
     // outlive the Game.
@@ -293,7 +287,6 @@ int main(int argc, char** argv)
             if (benchmarking)
                 prepareBenchmarkGame(*game);
             const double initStartMs = wallNowMs();
-            images->finish();
             game->soundVolumes = settings.mute ? audio::Volumes{0.0f, 0.0f}
                                                : audio::Volumes{settings.musicVolume, settings.effectsVolume};
             game->brightness = settings.brightness;
