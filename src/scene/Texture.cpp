@@ -1,8 +1,8 @@
 #include "scene/Texture.h"
 
 #include "core/CheckedFile.h"
-#include "scene/MipChain.h"
 #include "core/Log.h"
+#include "scene/MipChain.h"
 
 // The game ships PNG and JPEG only; the other decoders stay out (a truncated HDR file hangs
 // this stb_image version).
