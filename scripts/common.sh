@@ -9,7 +9,7 @@ MURK_PACKAGES=(
   libglfw3-dev libglew-dev libglm-dev libstb-dev libtinyobjloader-dev libinih-dev libx11-dev
   libbullet-dev libopenal-dev libmpg123-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth libgl1-mesa-dri libglx-mesa0 x11-utils
+  xvfb xauth libgl1-mesa-dri libglx-mesa0 x11-utils xdotool
   lame sox fonts-dejavu-core
   binutils groff-base # the package test reads the game's sections and formats its manual page
 )

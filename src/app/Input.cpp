@@ -24,6 +24,10 @@ bool faceCulling = true;
 std::array<bool, GLFW_KEY_LAST + 1> scriptedKeys{};
 KeyTaps keyTaps;
 InputRecorder* recorder = nullptr;
+// What this frame's window events leave: only a focus still lost after them pauses. Opening a
+// window without a window manager sends it a focus-out and a focus-in at once.
+bool focusLost = false;
+bool iconified = false;
 
 // Camera, controller moves and the contact handler: what processInput does with the keys.
 void readFrameInput(GLFWwindow* window, float deltaTime);
@@ -44,6 +48,7 @@ void resetInputState()
     faceCulling = true;
     scriptedKeys.fill(false);
     keyTaps.clear();
+    focusLost = iconified = false;
 }
 
 void setScriptedKey(int key, bool down)
@@ -65,11 +70,19 @@ void keyCallback(GLFWwindow* window, int key, int, int action, int)
 {
     if (recorder)
         recorder->key(key, action);
+    // Paused, only the pause key and Escape are heard.
+    const bool paused = context && context->game && context->game->isPaused();
+    if (paused && key != context->keys[ActionPause] && key != GLFW_KEY_ESCAPE)
+        return;
     if (action == GLFW_PRESS)
         keyTaps.pressed(key);
     if (action != GLFW_RELEASE || !context || !context->game)
         return;
     Game& game = *context->game;
+    if (key == context->keys[ActionPause]) {
+        game.setPaused(!paused);
+        return;
+    }
     if (key == context->keys[ActionCrouch] && game.player)
         game.player->toggleCrouch();
     switch (key) {
@@ -113,7 +126,9 @@ void cursorPosCallback(GLFWwindow*, double x, double y)
     const auto yoffset = static_cast<float>(lastY - y) * (context && context->invertY ? -1.0f : 1.0f);
     lastX = x;
     lastY = y;
-    if (context && context->camera)
+    // Paused, the cursor's moves are followed but do not turn the view, so it does not jump
+    // at resume either.
+    if (context && context->camera && !(context->game && context->game->isPaused()))
         context->camera->processMouse(xoffset, yoffset);
 }
 
@@ -129,9 +144,30 @@ void captureCursor(GLFWwindow* window, bool rawMotion)
         glfwSetInputMode(window, GLFW_RAW_MOUSE_MOTION, GLFW_TRUE);
 }
 
+void windowFocusCallback(GLFWwindow*, int focused)
+{
+    if (recorder)
+        recorder->focus(focused != GLFW_FALSE);
+    focusLost = focused == GLFW_FALSE;
+}
+
+// Recorded as a focus loss, which pauses alike.
+void windowIconifyCallback(GLFWwindow*, int isIconified)
+{
+    if (!isIconified)
+        return;
+    if (recorder)
+        recorder->focus(false);
+    iconified = true;
+}
+
 void processInput(GLFWwindow* window, float deltaTime)
 {
-    readFrameInput(window, deltaTime);
+    if ((focusLost || iconified) && context && context->game)
+        context->game->setPaused(true);
+    focusLost = iconified = false;
+    if (!(context && context->game && context->game->isPaused()))
+        readFrameInput(window, deltaTime);
     keyTaps.clear();
 }
 

@@ -28,8 +28,13 @@ void keyCallback(GLFWwindow* window, int key, int scancode, int action, int mods
 void cursorPosCallback(GLFWwindow* window, double x, double y);
 void mouseButtonCallback(GLFWwindow* window, int button, int action, int mods);
 void scrollCallback(GLFWwindow* window, double xoffset, double yoffset);
+// Losing the focus or being iconified pauses the game at the next processInput, unless the
+// focus came back in the same frame's events; getting it back later does not resume.
+void windowFocusCallback(GLFWwindow* window, int focused);
+void windowIconifyCallback(GLFWwindow* window, int iconified);
 
-// Once per frame; keys tapped since the last frame count as held for this one.
+// Once per frame; keys tapped since the last frame count as held for this one. Does nothing
+// while the game is paused.
 void processInput(GLFWwindow* window, float deltaTime);
 
 // Hides and captures the cursor for mouse look, with raw motion where the system has it and

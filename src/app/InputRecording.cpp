@@ -49,6 +49,12 @@ void InputRecorder::key(int key, int action)
         std::fprintf(file_, "%ld %s %s\n", frame_, action == GLFW_PRESS ? "down" : "up", name.c_str());
 }
 
+void InputRecorder::focus(bool focused)
+{
+    if (file_)
+        std::fprintf(file_, "%ld focus %s\n", frame_, focused ? "in" : "out");
+}
+
 // The first position only sets where the cursor is; a replay starts from its own cursor.
 void InputRecorder::cursor(double x, double y)
 {

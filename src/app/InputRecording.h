@@ -3,6 +3,7 @@
 //   <frame> dt <seconds>     the frame time that frame ran with
 //   <frame> down|up <KEY>    as in --input, as the player pressed them
 //   <frame> mouse <dx> <dy>  the cursor's moves, to the full precision of a double
+//   <frame> focus in|out     the window's focus; iconifying is recorded as losing it
 // A replay feeds the events through the same callbacks at the same frames and runs every
 // frame with its recorded time, so the game, its timers and its physics do the same again.
 #pragma once
@@ -27,6 +28,7 @@ public:
     void beginFrame(long frame, double frameSeconds);
     void key(int key, int action);
     void cursor(double x, double y);
+    void focus(bool focused);
 
 private:
     std::FILE* file_ = nullptr;

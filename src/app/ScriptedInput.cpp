@@ -62,6 +62,13 @@ std::string parseEvent(const std::vector<std::string>& words, ScriptedEvent& e)
         e.kind = ScriptedEvent::Kind::Mouse;
         return "";
     }
+    if (verb == "focus") {
+        if (words.size() != 3 || (words[2] != "in" && words[2] != "out"))
+            return "'focus' takes in or out";
+        e.kind = ScriptedEvent::Kind::Focus;
+        e.focused = words[2] == "in";
+        return "";
+    }
     return "unknown event";
 }
 
@@ -116,6 +123,9 @@ void ScriptedInput::feed(GLFWwindow* window, long frame)
             cursorX_ += e.dx;
             cursorY_ += e.dy;
             cursorPosCallback(window, cursorX_, cursorY_);
+            break;
+        case ScriptedEvent::Kind::Focus:
+            windowFocusCallback(window, e.focused ? GLFW_TRUE : GLFW_FALSE);
             break;
         }
     }

@@ -5,6 +5,7 @@
 //   <frame> down <KEY>       key pressed (held until 'up')
 //   <frame> up <KEY>         key released (toggles act here)
 //   <frame> mouse <dx> <dy>  cursor moved by dx, dy pixels (at most 100000 either way)
+//   <frame> focus in|out     the window got or lost the keyboard focus (losing it pauses)
 // Any other line that is not blank is an error naming its line number.
 // KEY is a GLFW key name without the GLFW_KEY_ prefix: W, A, S, D, C, Y, SPACE, LEFT_SHIFT,
 // ESCAPE, F1..F12, UP, TAB and the rest (see KeyNames.h).
@@ -19,12 +20,13 @@
 #include <vector>
 
 struct ScriptedEvent {
-    enum class Kind { KeyDown, KeyUp, Mouse };
+    enum class Kind { KeyDown, KeyUp, Mouse, Focus };
     long frame = 0;
     Kind kind = Kind::KeyDown;
     int key = 0;
     double dx = 0.0;
     double dy = 0.0;
+    bool focused = false;
 };
 
 struct ScriptParseResult {

@@ -13,13 +13,14 @@ inline constexpr float MaxNearPlane = 10.0f;
 
 // What the player's keys do; each is bound to one GLFW key in [input].
 enum Action { ActionForward, ActionBackward, ActionLeft, ActionRight, ActionJump, ActionSprint, ActionCrouch,
-              ActionResetCamera, ActionCount };
+              ActionResetCamera, ActionPause, ActionCount };
 // The settings key naming each action's key, in Action order.
 inline constexpr std::array<const char*, ActionCount> ActionKeys = {
-    "forward", "backward", "left", "right", "jump", "sprint", "crouch", "reset_camera"};
+    "forward", "backward", "left", "right", "jump", "sprint", "crouch", "reset_camera", "pause"};
 using KeyBindings = std::array<int, ActionCount>;
 inline constexpr KeyBindings DefaultKeys = {GLFW_KEY_W,     GLFW_KEY_S,          GLFW_KEY_A, GLFW_KEY_D,
-                                            GLFW_KEY_SPACE, GLFW_KEY_LEFT_SHIFT, GLFW_KEY_C, GLFW_KEY_Y};
+                                            GLFW_KEY_SPACE, GLFW_KEY_LEFT_SHIFT, GLFW_KEY_C, GLFW_KEY_Y,
+                                            GLFW_KEY_P};
 
 struct Settings {
     int width = 1280;

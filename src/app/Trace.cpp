@@ -76,7 +76,8 @@ std::string traceLine(long frame, double gameTimeSeconds, const Game& game, cons
     s += ",\"flags\":{" + flag("playerDead", playerDead) + "," + flag("playerWon", playerWon) + ","
         + flag("invincible", invincible) + "," + flag("backpackCollected", backpackCollected) + ","
         + flag("ghostFreezeRunning", ghostFreezeRunning) + "," + flag("gameOver", game.gameOver) + ","
-        + flag("showTitle", game.showTitle) + "," + flag("crouched", game.player && game.player->crouched) + "}";
+        + flag("showTitle", game.showTitle) + "," + flag("crouched", game.player && game.player->crouched) + ","
+        + flag("paused", game.isPaused()) + "}";
     s += ",\"ghostsSpawned\":" + std::to_string(ghostsSpawned.load());
     s += ",\"game\":" + std::to_string(game.generation);
     s += ",\"rssKb\":" + std::to_string(residentKilobytes());

@@ -44,7 +44,8 @@ constexpr std::array<const char*, ActionCount> ActionComments = {
     "Key that jumps.",
     "Key held to sprint.",
     "Key that crouches, and stands up again.",
-    "Key that takes the free camera back to the origin."};
+    "Key that takes the free camera back to the origin.",
+    "Key that pauses the game, and goes on with it again."};
 
 // Every key the game reads, in the order the shipped file lists them.
 const std::vector<KeyText>& keyTexts()

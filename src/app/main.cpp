@@ -242,6 +242,12 @@ int main(int argc, char** argv)
         glfwSetKeyCallback(window, keyCallback);
         glfwSetCursorPosCallback(window, cursorPosCallback);
     }
+    // A replay pauses where its recording says (focus changes are in it); a benchmark goes on
+    // measuring whatever the window manager does.
+    if (!replay && !benchmarking) {
+        glfwSetWindowFocusCallback(window, windowFocusCallback);
+        glfwSetWindowIconifyCallback(window, windowIconifyCallback);
+    }
     glfwSetMouseButtonCallback(window, mouseButtonCallback);
     glfwSetScrollCallback(window, scrollCallback);
     captureCursor(window, settings.rawMouse);
@@ -338,11 +344,13 @@ int main(int argc, char** argv)
                 setPerFrameUniforms(shader, camera, dirLight, pointLight);
         phases.mark(FramePhase::Draw);
 
-        for (int steps = physicsClock.stepsFor(deltaTime); world && steps > 0; --steps)
+        // Paused, the world stands as it is: no physics, no update; only drawing goes on.
+        const bool paused = game->isPaused();
+        for (int steps = paused ? 0 : physicsClock.stepsFor(deltaTime); world && steps > 0; --steps)
             world->step(PhysicsStepSeconds);
         phases.mark(FramePhase::Physics);
 
-        if (!bare)
+        if (!bare && !paused)
             game->update(deltaTime);
         if (trace) {
             trace->write(traceLine(frame, clock.nowSeconds(), *game, camera));

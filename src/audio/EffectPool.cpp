@@ -28,7 +28,7 @@ bool EffectPool::hasEnded(const Slot& slot)
         return true;
     ALint state = AL_STOPPED;
     alGetSourcei(slot.source.id(), AL_SOURCE_STATE, &state);
-    return state != AL_PLAYING;
+    return state != AL_PLAYING && state != AL_PAUSED;
 }
 
 void EffectPool::release(Slot& slot)
@@ -38,6 +38,7 @@ void EffectPool::release(Slot& slot)
     slot.voice->finished.store(true);
     slot.voice->effectSource = 0;
     slot.voice.reset();
+    slot.held = false;
 }
 
 EffectPool::Slot* EffectPool::freeSlot()
@@ -71,6 +72,10 @@ std::shared_ptr<Voice> EffectPool::play(ALuint buffer, bool loop, float gain)
     alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
     alSourcef(source, AL_GAIN, gain);
     alSourcePlay(source);
+    if (paused_) {
+        alSourcePause(source);
+        slot->held = true;
+    }
 
     slot->voice = std::make_shared<Voice>(false, gain);
     slot->voice->effectSource = source;
@@ -83,6 +88,24 @@ void EffectPool::reclaimFinished()
     for (Slot& slot : slots_) {
         if (slot.voice && hasEnded(slot))
             release(slot);
+    }
+}
+
+void EffectPool::setPaused(bool paused)
+{
+    if (paused == paused_)
+        return;
+    paused_ = paused;
+    for (Slot& slot : slots_) {
+        if (!slot.voice)
+            continue;
+        if (paused && !hasEnded(slot)) {
+            alSourcePause(slot.source.id());
+            slot.held = true;
+        } else if (!paused && slot.held) {
+            alSourcePlay(slot.source.id());
+            slot.held = false;
+        }
     }
 }
 

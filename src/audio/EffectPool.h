@@ -27,11 +27,15 @@ public:
     // Frees the sources whose sounds have ended.
     void reclaimFinished();
 
+    // Pauses the sources playing (and any started from now on) or plays them on again.
+    void setPaused(bool paused);
+
 private:
     struct Slot {
         AlSource source;
         std::shared_ptr<Voice> voice; // null while the source is free
         std::uint64_t startedAt = 0;
+        bool held = false; // paused by setPaused, to be played on at resume
     };
 
     static bool hasEnded(const Slot& slot);
@@ -40,6 +44,7 @@ private:
 
     std::vector<Slot> slots_;
     std::uint64_t plays_ = 0;
+    bool paused_ = false;
 };
 
 } // namespace audio::detail

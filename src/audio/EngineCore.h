@@ -28,6 +28,11 @@ public:
     std::shared_ptr<Voice> play(const std::string& fileName, bool loop, float gain);
     void preload(const std::string& fileName) { clips_.get(fileName); }
     void update() { effects_.reclaimFinished(); }
+    void setPaused(bool paused)
+    {
+        effects_.setPaused(paused);
+        feeder_->setPaused(paused);
+    }
 
 private:
     AudioDevice device_;

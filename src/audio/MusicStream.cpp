@@ -85,12 +85,12 @@ bool MusicStream::start()
     return true;
 }
 
-bool MusicStream::service()
+bool MusicStream::service(bool paused)
 {
     if (voice_->stopRequested.load())
         return false;
-    if (!started_)
-        return start();
+    if (!started_ && !start())
+        return false;
 
     const ALuint source = source_.id();
     ALint state = AL_STOPPED;
@@ -105,6 +105,15 @@ bool MusicStream::service()
     }
     ALint queued = 0;
     alGetSourcei(source, AL_BUFFERS_QUEUED, &queued);
+    if (paused) {
+        if (state == AL_PLAYING)
+            alSourcePause(source);
+        return true;
+    }
+    if (state == AL_PAUSED) {
+        alSourcePlay(source);
+        return true;
+    }
     if (state == AL_STOPPED) {
         if (queued == 0 || !deviceConnected())
             return false;

@@ -28,9 +28,10 @@ public:
     MusicStream(const MusicStream&) = delete;
     MusicStream& operator=(const MusicStream&) = delete;
 
-    // Refills the buffers that have been played and restarts the source after an underrun.
+    // Refills the buffers that have been played and restarts the source after an underrun;
+    // while paused, holds the source where it is instead.
     // False once the stream is over: played out, stopped, or never able to start.
-    bool service();
+    bool service(bool paused);
 
     // How long the queued audio lasts, which bounds how long the feeder may sleep.
     double queuedSeconds() const;

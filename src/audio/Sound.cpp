@@ -33,7 +33,7 @@ bool Sound::isFinished() const
         return false;
     ALint state = AL_STOPPED;
     alGetSourcei(voice_->effectSource, AL_SOURCE_STATE, &state);
-    if (state != AL_PLAYING)
+    if (state != AL_PLAYING && state != AL_PAUSED)
         voice_->finished.store(true);
     return voice_->finished.load();
 }

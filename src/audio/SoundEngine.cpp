@@ -56,6 +56,12 @@ void SoundEngine::preload(const std::string& fileName)
     }
 }
 
+void SoundEngine::setPaused(bool paused)
+{
+    if (core_)
+        core_->setPaused(paused);
+}
+
 void SoundEngine::update()
 {
     if (core_)

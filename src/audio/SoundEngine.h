@@ -76,6 +76,10 @@ public:
 
     void setVolumes(const Volumes& volumes) { volumes_ = volumes; }
 
+    // Holds every sound where it is, music and effects alike, until resumed; a sound started
+    // meanwhile waits too. Handles of held sounds do not read as finished.
+    void setPaused(bool paused);
+
     // Optional: reads and decodes a file now (at start-up, say) so that its first play costs
     // no more than any other. Reports an unplayable file as play2D would, once.
     void preload(const std::string& fileName);

@@ -37,6 +37,16 @@ void StreamFeeder::wake()
     wakeUp_.notify_one();
 }
 
+void StreamFeeder::setPaused(bool paused)
+{
+    {
+        std::lock_guard lock(mutex_);
+        paused_ = paused;
+        woken_ = true;
+    }
+    wakeUp_.notify_one();
+}
+
 void StreamFeeder::run()
 {
     std::vector<std::unique_ptr<MusicStream>> streams;
@@ -45,13 +55,14 @@ void StreamFeeder::run()
     while (!quit_) {
         requests.swap(pending_);
         woken_ = false;
+        const bool paused = paused_;
         lock.unlock();
 
         for (Request& request : requests)
             streams.push_back(std::make_unique<MusicStream>(std::move(request.clip), request.loop,
                                                             std::move(request.voice)));
         requests.clear();
-        std::erase_if(streams, [](const std::unique_ptr<MusicStream>& stream) { return !stream->service(); });
+        std::erase_if(streams, [paused](const std::unique_ptr<MusicStream>& stream) { return !stream->service(paused); });
 
         // Refill well before the queue runs dry: a quarter of the shortest queue's length.
         double sleepSeconds = 1.0;

@@ -26,6 +26,8 @@ public:
     void start(std::shared_ptr<StreamedClip> clip, bool loop, std::shared_ptr<Voice> voice);
     // Main thread: asks the feeder to look at its streams now (a stop was requested).
     void wake();
+    // Main thread: holds every stream where it is, or plays them on.
+    void setPaused(bool paused);
 
 private:
     struct Request {
@@ -41,6 +43,7 @@ private:
     std::vector<Request> pending_;
     bool woken_ = false;
     bool quit_ = false;
+    bool paused_ = false;
     std::thread thread_; // last, so it starts after everything it uses
 };
 

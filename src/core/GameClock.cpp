@@ -33,8 +33,45 @@ double GameClock::nowMs() const
 {
     if (fixedStep_)
         return manualMs_.load();
-    const std::chrono::duration<double, std::milli> real = Steady::now() - start_;
+    std::lock_guard lock(pauseMutex_);
+    return realGameMsLocked();
+}
+
+double GameClock::realGameMsLocked() const
+{
+    if (paused_.load())
+        return frozenMs_;
+    const std::chrono::duration<double, std::milli> real = Steady::now() - start_ - pausedFor_;
     return real.count() * timeScale_;
+}
+
+void GameClock::pause()
+{
+    {
+        std::lock_guard lock(mutex_);
+        std::lock_guard pauseLock(pauseMutex_);
+        if (paused_.load())
+            return;
+        frozenMs_ = realGameMsLocked();
+        pausedSince_ = Steady::now();
+        paused_.store(true);
+        ++pauses_;
+    }
+    changed_.notify_all();
+}
+
+void GameClock::resume()
+{
+    {
+        std::lock_guard lock(mutex_);
+        std::lock_guard pauseLock(pauseMutex_);
+        if (!paused_.load())
+            return;
+        pausedFor_ += Steady::now() - pausedSince_;
+        paused_.store(false);
+        ++pauses_;
+    }
+    changed_.notify_all();
 }
 
 void GameClock::advanceFrame()
@@ -57,6 +94,8 @@ void GameClock::advanceMs(double ms)
 {
     {
         std::lock_guard lock(mutex_);
+        if (paused_.load())
+            return;
         manualMs_.store(manualMs_.load() + ms);
     }
     changed_.notify_all();
@@ -89,8 +128,15 @@ void GameClock::waitStep(double wakeAtMs, const StopToken& token)
         ++awakeTimers_;
         return;
     }
+    // Paused, the deadline is no nearer in any amount of real time: sleep until resumed.
+    const unsigned long pauses = pauses_;
+    const auto woken = [&] { return token.stopRequested() || pauses_ != pauses; };
+    if (paused_.load()) {
+        changed_.wait(lock, woken);
+        return;
+    }
     const double remainingMs = std::max(0.0, wakeAtMs - nowMs());
-    changed_.wait_for(lock, saturatingRealDuration(remainingMs / timeScale_), [&] { return token.stopRequested(); });
+    changed_.wait_for(lock, saturatingRealDuration(remainingMs / timeScale_), woken);
 }
 
 WaitResult GameClock::waitUntil(double startMs, double ms, const StopToken& token)

@@ -40,8 +40,15 @@ public:
     double fixedStepSeconds() const { return fixedStepSeconds_; }
     double timeScale() const { return timeScale_; }
 
-    // Game milliseconds since the clock was made.
+    // Game milliseconds since the clock was made, not counting the time it spent paused.
     double nowMs() const;
+
+    // Stops the clock where it is: waits sleep on (neither due nor spinning) until resume,
+    // which carries on from the same game time, so nothing catches up on the paused stretch.
+    // A paused fixed-step clock ignores advances. Both are harmless when already so.
+    void pause();
+    void resume();
+    bool isPaused() const { return paused_.load(); }
     double nowSeconds() const { return nowMs() / 1000.0; }
 
     // Called once per frame by the frame loop; in fixed-step mode moves the clock by one step.
@@ -84,12 +91,22 @@ private:
     WaitResult waitLoop(double startMs, double ms, const StopToken& token, bool ticking, OnTick onTick);
     void waitStep(double wakeAtMs, const StopToken& token);
     bool settledLocked() const;
+    double realGameMsLocked() const;
 
     double timeScale_;
     bool fixedStep_ = false;
     double fixedStepSeconds_ = 0.0;
     Steady::time_point start_;
     std::atomic<double> manualMs_{0.0};
+    // Real time: what the paused stretches add up to, and the game time at the pause in
+    // progress. Guarded by pauseMutex_ (taken inside mutex_ when both are held), so a reader
+    // never sees the clock step back across a pause.
+    mutable std::mutex pauseMutex_;
+    std::atomic<bool> paused_{false};
+    Steady::duration pausedFor_{};
+    Steady::time_point pausedSince_;
+    double frozenMs_ = 0.0;
+    unsigned long pauses_ = 0; // pause and resume both count: a real-time sleeper re-reads the clock
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::condition_variable settled_;

@@ -138,6 +138,17 @@ void Game::shutdownTimers()
     timers.joinAll();
 }
 
+void Game::setPaused(bool paused)
+{
+    ensureClock();
+    if (paused)
+        clock->pause();
+    else
+        clock->resume();
+    if (soundEngine)
+        soundEngine->setPaused(paused);
+}
+
 void Game::toggleHud() { showHud = !showHud; }
 void Game::toggleCulling() { cullingEnabled = !cullingEnabled; }
 void Game::togglePhysicsDebug() { physicsDebugDraw = !physicsDebugDraw; }

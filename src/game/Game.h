@@ -124,6 +124,10 @@ public:
     void stopTimers();
     // Stops every timer, game or not, and waits for all of them: first thing at shutdown.
     void shutdownTimers();
+    // Paused, the game's clock stands (and with it every timer) and its sounds hold; the frame
+    // loop leaves physics, input and the update alone and the HUD says so.
+    void setPaused(bool paused);
+    bool isPaused() const { return clock && clock->isPaused(); }
     void toggleHud();
     void toggleCulling();
     void toggleFog();

@@ -126,6 +126,7 @@ void drawHud(const Game& game) {
     state.playerWon = playerWon.load();
     state.playerDead = playerDead.load();
     state.showTitle = game.showTitle.load();
+    state.paused = game.isPaused();
     const HudPlan plan = planHud(state);
     if (plan.hearts > 0) drawHearts(HeartsX, HeartsY, HeartSize, plan.hearts);
     for (const HudText& text : plan.texts) printText(text.text.c_str(), text.x, text.y, text.size);

@@ -69,5 +69,7 @@ HudPlan planHud(const HudState& state) {
         plan.texts.push_back({"Game is restarting...", 100, 120, 30});
     }
     if (state.showTitle) plan.texts.push_back({"Murkhollow", 40, 350, 60});
+    // Centred, below where the title stands.
+    if (state.paused) plan.texts.push_back({"Paused", 220, 250, 60});
     return plan;
 }

@@ -37,6 +37,7 @@ struct HudState {
     bool playerWon = false;
     bool playerDead = false;
     bool showTitle = false;
+    bool paused = false;
 };
 
 inline constexpr unsigned HeartsX = 740;
@@ -48,5 +49,5 @@ struct HudPlan {
     std::vector<HudText> texts;
 };
 
-// F4 (showHud off) hides the hearts and the countdown only.
+// F4 (showHud off) hides the hearts and the countdown only; "Paused" shows whatever F4 says.
 HudPlan planHud(const HudState& state);

@@ -2,6 +2,7 @@
 
 #include "core/CheckedFile.h"
 #include "core/Log.h"
+#include "scene/MipChain.h"
 
 // The game ships PNG and JPEG only; the other decoders stay out (a truncated HDR file hangs
 // this stb_image version).
@@ -216,8 +217,13 @@ gl::TextureName uploadTexture(const DecodedImage& image, bool srgb) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, format.internalFormat, image.width, image.height, 0, format.pixelFormat,
                  GL_UNSIGNED_BYTE, image.pixels.data());
+    const std::vector<DecodedImage> mips = boxFilteredMipChain(image, srgb);
+    for (std::size_t level = 0; level < mips.size(); ++level)
+        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level + 1), format.internalFormat, mips[level].width,
+                     mips[level].height, 0, format.pixelFormat, GL_UNSIGNED_BYTE, mips[level].pixels.data());
     glPixelStorei(GL_UNPACK_ALIGNMENT, oldAlignment);
-    glGenerateMipmap(GL_TEXTURE_2D);
+    if (mips.empty())
+        glGenerateMipmap(GL_TEXTURE_2D);
     // Grey (and grey + alpha) images sample as grey in every channel rather than as red, so a
     // grey colour map looks as it does in an image viewer; maps read from .r are unaffected.
     if (image.channels <= 2) {

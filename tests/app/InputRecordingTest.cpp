@@ -36,12 +36,13 @@ TEST(InputRecording, WhatIsRecordedReadsBackExactly)
         recorder.cursor(641.0, 380.0 + 1.0 / 3.0);
         recorder.beginFrame(2, 1.0 / 144.0);
         recorder.key(GLFW_KEY_F3, GLFW_RELEASE);
+        recorder.focus(false);
     }
     const Recording r = parseRecording(readAll(path));
     std::filesystem::remove(path);
     ASSERT_EQ(r.error, "");
     EXPECT_EQ(r.frameSeconds, (std::vector<double>{0.0, 0.1 + 0.2, 1.0 / 144.0}));
-    ASSERT_EQ(r.events.size(), 5u);
+    ASSERT_EQ(r.events.size(), 6u);
     using K = ScriptedEvent::Kind;
     EXPECT_EQ(r.events[0].kind, K::Mouse);
     EXPECT_EQ(r.events[0].dx, 0.0);
@@ -54,6 +55,8 @@ TEST(InputRecording, WhatIsRecordedReadsBackExactly)
     EXPECT_EQ(r.events[3].dy, (380.0 + 1.0 / 3.0) - 384.0);
     EXPECT_EQ(r.events[4].key, GLFW_KEY_F3);
     EXPECT_EQ(r.events[4].frame, 2);
+    EXPECT_EQ(r.events[5].kind, K::Focus);
+    EXPECT_FALSE(r.events[5].focused);
 }
 
 TEST(InputRecording, ReplayAndAScriptDoNotMix)

@@ -76,4 +76,57 @@ TEST_F(KeyInput, FirstCursorEventTurnsNothing)
     EXPECT_NEAR(camera.pitch, 1.0f, 1e-4);
 }
 
+// P and losing the window pause; only P goes on. Paused, nothing but P and Escape is heard:
+// no toggle, no turn of the view.
+TEST_F(KeyInput, PauseComesFromPOrTheWindowAndOnlyPEndsIt)
+{
+    struct Step {
+        const char* what;
+        void (*act)();
+        bool pausedAfter;
+    };
+    const Step steps[] = {
+        {"P pressed", [] { keyCallback(nullptr, GLFW_KEY_P, 0, GLFW_PRESS, 0); }, false},
+        {"P released", [] { keyCallback(nullptr, GLFW_KEY_P, 0, GLFW_RELEASE, 0); }, true},
+        {"focus back", [] { windowFocusCallback(nullptr, GLFW_TRUE); }, true},
+        {"F3 while paused", [] { keyCallback(nullptr, GLFW_KEY_F3, 0, GLFW_RELEASE, 0); }, true},
+        {"P again", [] { keyCallback(nullptr, GLFW_KEY_P, 0, GLFW_RELEASE, 0); }, false},
+        {"focus lost", [] { windowFocusCallback(nullptr, GLFW_FALSE); }, true},
+        {"P", [] { keyCallback(nullptr, GLFW_KEY_P, 0, GLFW_RELEASE, 0); }, false},
+        // A new window without a window manager: out and in again within one frame's events.
+        {"focus lost and back at once",
+         [] {
+             windowFocusCallback(nullptr, GLFW_FALSE);
+             windowFocusCallback(nullptr, GLFW_TRUE);
+         },
+         false},
+        {"iconified", [] { windowIconifyCallback(nullptr, GLFW_TRUE); }, true},
+        {"restored", [] { windowIconifyCallback(nullptr, GLFW_FALSE); }, true},
+    };
+    const bool fog = game.fogActive;
+    cursorPosCallback(nullptr, 100.0, 100.0);
+    for (const Step& step : steps) {
+        step.act();
+        processInput(nullptr, 0.0f); // the frame's events are polled, then acted on
+        EXPECT_EQ(game.isPaused(), step.pausedAfter) << step.what;
+    }
+    EXPECT_EQ(game.fogActive, fog) << "F3 acted while paused";
+    cursorPosCallback(nullptr, 200.0, 100.0);
+    EXPECT_FLOAT_EQ(camera.yaw, 270.0f) << "the view turned while paused";
+
+    const core::StopToken token = game.stopToken;
+    key(GLFW_KEY_ESCAPE, GLFW_RELEASE);
+    EXPECT_TRUE(token.stopRequested()) << "Escape quits while paused";
+}
+
+// The pause key is a binding like the others.
+TEST_F(KeyInput, PauseFollowsItsBinding)
+{
+    context.keys[ActionPause] = GLFW_KEY_F12;
+    key(GLFW_KEY_P, GLFW_RELEASE);
+    EXPECT_FALSE(game.isPaused());
+    key(GLFW_KEY_F12, GLFW_RELEASE);
+    EXPECT_TRUE(game.isPaused());
+}
+
 } // namespace

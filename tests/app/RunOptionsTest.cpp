@@ -104,15 +104,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(InputScript, ParsesEventsInFrameOrder)
 {
-    const auto r = parseInputScript("# walk\n20 down W\n5 mouse 10 -4\n20 up W  # done\n\n12 up F3\n");
+    const auto r = parseInputScript("# walk\n20 down W\n5 mouse 10 -4\n20 up W  # done\n\n12 up F3\n"
+                                    "30 focus out\n31 focus in\n");
     ASSERT_EQ(r.error, "");
-    ASSERT_EQ(r.events.size(), 4u);
+    ASSERT_EQ(r.events.size(), 6u);
     EXPECT_EQ(r.events[0].frame, 5);
     EXPECT_EQ(r.events[0].kind, ScriptedEvent::Kind::Mouse);
     EXPECT_DOUBLE_EQ(r.events[0].dy, -4.0);
     EXPECT_EQ(r.events[1].key, GLFW_KEY_F3);
     EXPECT_EQ(r.events[2].kind, ScriptedEvent::Kind::KeyDown); // same frame keeps file order
     EXPECT_EQ(r.events[3].kind, ScriptedEvent::Kind::KeyUp);
+    EXPECT_EQ(r.events[4].kind, ScriptedEvent::Kind::Focus);
+    EXPECT_FALSE(r.events[4].focused);
+    EXPECT_TRUE(r.events[5].focused);
 }
 
 class BadScript : public testing::TestWithParam<const char*> {};
@@ -132,6 +136,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadScript,
                                          // Moves no mouse makes: they would leave the camera's angles NaN.
                                          "1 down W\n2 mouse 1e39 0\n", "1 down W\n2 mouse 0 nan\n",
                                          "1 down W\n2 mouse inf 0\n", "1 down W\n2 mouse 1e9 0\n",
-                                         "1 down W\n2 mouse 1 2x\n"));
+                                         "1 down W\n2 mouse 1 2x\n",
+                                         "1 down W\n2 focus\n", "1 down W\n2 focus away\n",
+                                         "1 down W\n2 focus out now\n"));
 
 } // namespace

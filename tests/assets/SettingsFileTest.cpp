@@ -28,7 +28,8 @@ const Key kKeys[] = {
     {"input", "sensitivity", "0.1"}, {"input", "invert_y", "false"}, {"input", "raw_mouse", "true"},
     {"input", "forward", "W"},       {"input", "backward", "S"},       {"input", "left", "A"},
     {"input", "right", "D"},         {"input", "jump", "SPACE"},       {"input", "sprint", "LEFT_SHIFT"},
-    {"input", "crouch", "C"},        {"input", "reset_camera", "Y"},   {"audio", "music_volume", "1"},
+    {"input", "crouch", "C"},        {"input", "reset_camera", "Y"},   {"input", "pause", "P"},
+    {"audio", "music_volume", "1"},
     {"audio", "effects_volume", "1"}, {"audio", "mute", "false"},
     {"window", "vsync", "true"},
 };

@@ -114,6 +114,29 @@ TEST_P(SoundRecording, DroppedHandleStillPlaysToTheEnd)
     EXPECT_NEAR(span.length(), 0.3, 0.04);
 }
 
+// A pause holds a sound where it is: silence while paused, the handle not finished, and at
+// resume the rest of it, so that what is heard adds up to the sound's own length.
+TEST_P(SoundRecording, PauseHoldsASoundAndResumePlaysTheRest)
+{
+    const fs::path tone = audiotest::toneMp3(440, 0.4);
+    auto sound = engine_->play2D(tone.string(), false, true);
+    ASSERT_NE(sound, nullptr);
+    playFor(*engine_, 0.15);
+    engine_->setPaused(true);
+    playFor(*engine_, 0.6);
+    EXPECT_FALSE(sound->isFinished()) << "a held sound reads as finished";
+    engine_->setPaused(false);
+    while (!sound->isFinished() && secondsSince(start_) < 4.0)
+        playFor(*engine_, 0.01);
+    EXPECT_TRUE(sound->isFinished());
+    playFor(*engine_, 0.1);
+
+    const audiotest::AudibleSpan span = audiotest::audibleSpan(finishRecording());
+    ASSERT_TRUE(span.heard());
+    EXPECT_GT(span.longestGap, 0.5) << "heard while paused";
+    EXPECT_NEAR(span.length() - span.longestGap, 0.4, 0.05) << "a part lost or played twice";
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, SoundRecording, testing::ValuesIn(playPaths),
                          [](const testing::TestParamInfo<PlayPath>& info) {
                              return info.param.streamLongerThanSeconds > 0 ? "DecodedWhole" : "Streamed";

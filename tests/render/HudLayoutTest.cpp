@@ -83,6 +83,13 @@ TEST(HudPlanning, WhatEachFlagShows) {
     plan = planHud(dead);
     EXPECT_EQ(plan.hearts, 0u) << "no hearts at 0 lives";
     EXPECT_EQ(plan.texts.size(), 4u);
+
+    // Paused shows with the HUD hidden too: a player must see why nothing moves.
+    HudState paused = hidden;
+    paused.playerWon = paused.playerDead = false;
+    paused.paused = true;
+    plan = planHud(paused);
+    EXPECT_THAT(plan.texts, ElementsAre(title, HudText{"Paused", 220, 250, 60}));
 }
 
 } // namespace

@@ -1,0 +1,84 @@
+#include "scene/MipChain.h"
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+
+namespace {
+
+bool isPowerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
+
+const std::array<float, 256>& srgbToLinear()
+{
+    static const std::array<float, 256> table = [] {
+        std::array<float, 256> t{};
+        for (int c = 0; c < 256; ++c) {
+            const double s = c / 255.0;
+            t[static_cast<std::size_t>(c)] =
+                static_cast<float>(s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4));
+        }
+        return t;
+    }();
+    return table;
+}
+
+unsigned char linearToSrgb(float linear)
+{
+    const double l = std::fmin(std::fmax(static_cast<double>(linear), 0.0), 1.0);
+    const double s = l <= 0.0031308 ? l * 12.92 : 1.055 * std::pow(l, 1.0 / 2.4) - 0.055;
+    return static_cast<unsigned char>(std::lround(s * 255.0));
+}
+
+DecodedImage halve(const DecodedImage& above, bool srgb)
+{
+    DecodedImage level;
+    level.width = above.width > 1 ? above.width / 2 : 1;
+    level.height = above.height > 1 ? above.height / 2 : 1;
+    level.channels = above.channels;
+    const auto channels = static_cast<std::size_t>(above.channels);
+    level.pixels.resize(static_cast<std::size_t>(level.width) * static_cast<std::size_t>(level.height) * channels);
+    const auto& decode = srgbToLinear();
+    // A side already 1 texel long averages that texel with itself.
+    const int dx = above.width > 1 ? 1 : 0;
+    const int dy = above.height > 1 ? 1 : 0;
+    const auto texel = [&](int x, int y, std::size_t c) {
+        return above.pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(above.width)
+                             + static_cast<std::size_t>(x)) * channels + c];
+    };
+    for (int y = 0; y < level.height; ++y)
+        for (int x = 0; x < level.width; ++x)
+            for (std::size_t c = 0; c < channels; ++c) {
+                const int x0 = 2 * x;
+                const int y0 = 2 * y;
+                const unsigned char four[4] = {texel(x0, y0, c), texel(x0 + dx, y0, c), texel(x0, y0 + dy, c),
+                                               texel(x0 + dx, y0 + dy, c)};
+                unsigned char out = 0;
+                if (srgb && c < 3) {
+                    const float sum = decode[four[0]] + decode[four[1]] + decode[four[2]] + decode[four[3]];
+                    out = linearToSrgb(sum * 0.25f);
+                } else {
+                    const float mean = (four[0] + four[1] + four[2] + four[3]) * 0.25f;
+                    out = static_cast<unsigned char>(std::lround(mean));
+                }
+                level.pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(level.width)
+                              + static_cast<std::size_t>(x)) * channels + c] = out;
+            }
+    return level;
+}
+
+} // namespace
+
+std::vector<DecodedImage> boxFilteredMipChain(const DecodedImage& base, bool srgb)
+{
+    std::vector<DecodedImage> chain;
+    if (!isPowerOfTwo(base.width) || !isPowerOfTwo(base.height) || base.channels < 1 || base.channels > 4
+        || base.pixels.size() != static_cast<std::size_t>(base.width) * static_cast<std::size_t>(base.height)
+                                     * static_cast<std::size_t>(base.channels))
+        return chain;
+    const DecodedImage* above = &base;
+    while (above->width > 1 || above->height > 1) {
+        chain.push_back(halve(*above, srgb));
+        above = &chain.back();
+    }
+    return chain;
+}
