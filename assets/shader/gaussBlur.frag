@@ -7,11 +7,16 @@
 // its neighbour before it could be recognised, so the first pass reads single texels.
 // The bright part is an RGB texture (its alpha reads as 1); the passes write alpha 0, which
 // is how a pass knows it is the first.
+//
+// At half resolution (downsample = 1) the first pass reads the full-size bright part at the
+// corners of its 2 x 2 blocks: one bilinear fetch is their average. The scene pass then clears
+// the bright part black, so there is no grey to blend in.
 
 in vec2 uv;
 
 uniform sampler2D screenTexture;
 uniform int horizontal;
+uniform int downsample = 0;
 
 layout(location = 0) out vec4 blurred;
 
@@ -43,6 +48,18 @@ vec3 firstPass(ivec2 step)
     return sum;
 }
 
+// Taps one half-size texel apart, each the average of a 2 x 2 block of the full-size source.
+vec3 downsamplingFirstPass(vec2 direction)
+{
+    vec2 step = direction * 2.0 / vec2(textureSize(screenTexture, 0));
+    vec3 sum = unlessClearGrey(texture(screenTexture, uv).rgb) * TapWeights[0];
+    for (int i = 1; i < 5; ++i) {
+        sum += unlessClearGrey(texture(screenTexture, uv + step * float(i)).rgb) * TapWeights[i];
+        sum += unlessClearGrey(texture(screenTexture, uv - step * float(i)).rgb) * TapWeights[i];
+    }
+    return sum;
+}
+
 vec3 laterPass(vec2 step)
 {
     vec3 sum = texture(screenTexture, uv).rgb * MergedWeights[0];
@@ -58,7 +75,9 @@ void main()
     bool across = horizontal == 1;
     bool first = texture(screenTexture, uv).a > 0.5;
     vec3 sum;
-    if (first) {
+    if (first && downsample == 1) {
+        sum = downsamplingFirstPass(across ? vec2(1.0, 0.0) : vec2(0.0, 1.0));
+    } else if (first) {
         sum = firstPass(across ? ivec2(1, 0) : ivec2(0, 1));
     } else {
         vec2 texel = 1.0 / vec2(textureSize(screenTexture, 0));

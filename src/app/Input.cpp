@@ -4,6 +4,7 @@
 #include "app/InputRecording.h"
 #include "app/KeyTaps.h"
 #include "app/Player.h"
+#include "app/WindowMode.h"
 #include "game/Game.h"
 #include "physics/CharacterController.h"
 
@@ -61,7 +62,7 @@ bool isKeyDown(GLFWwindow* window, int key)
     return window && glfwGetKey(window, key) == GLFW_PRESS;
 }
 
-void keyCallback(GLFWwindow* window, int key, int, int action, int)
+void keyCallback(GLFWwindow* window, int key, int, int action, int mods)
 {
     if (recorder)
         recorder->key(key, action);
@@ -72,6 +73,9 @@ void keyCallback(GLFWwindow* window, int key, int, int action, int)
     Game& game = *context->game;
     if (key == context->keys[ActionCrouch] && game.player)
         game.player->toggleCrouch();
+    const bool altEnter = key == GLFW_KEY_ENTER && (mods & GLFW_MOD_ALT) != 0;
+    if ((key == GLFW_KEY_F11 || altEnter) && context->windowMode)
+        context->windowMode->toggleFullscreen();
     switch (key) {
     case GLFW_KEY_ESCAPE:
         game.stopTimers();
