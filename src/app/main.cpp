@@ -81,13 +81,11 @@ RenderQuality renderQualityFor(const Settings& settings)
 {
     RenderQuality quality{settings.antialiasing, settings.renderScale,
                           settings.halfBloom ? BloomQuality::Half : BloomQuality::Full};
-    GLint maxSamples = 0;
-    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    if (quality.samples > maxSamples) {
+    if (const int most = supportedSamples(quality.samples); most != quality.samples) {
         core::printLine("Ignoring settings value antialiasing = " + std::to_string(quality.samples)
-                        + " (this driver draws at most " + std::to_string(maxSamples) + " samples); using "
-                        + std::to_string(maxSamples));
-        quality.samples = maxSamples;
+                        + " (this driver draws at most " + std::to_string(most) + " samples); using "
+                        + std::to_string(most));
+        quality.samples = most;
     }
     return quality;
 }

@@ -44,6 +44,13 @@ constexpr GLenum BothAttachments[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT
 
 } // namespace
 
+int supportedSamples(int wanted)
+{
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    return wanted > most ? most : wanted;
+}
+
 HdrTargets createHdrFramebuffer(int width, int height, int samples)
 {
     HdrTargets target;

@@ -29,8 +29,10 @@ struct PingPongTargets {
     bool complete = false;
 };
 
+// The most samples the driver draws (GL_MAX_SAMPLES), when wanted is more.
+int supportedSamples(int wanted);
 // Leaves the framebuffer the scene draws into bound. samples 0 is a single-sampled target;
-// more asks for that many (the caller keeps it within GL_MAX_SAMPLES). An incomplete
+// more asks for at least that many (at most supportedSamples). An incomplete
 // framebuffer is reported; complete says whether the frame can be drawn at all.
 HdrTargets createHdrFramebuffer(int width, int height, int samples = 0);
 // Averages the samples of both attachments into the textures (nothing to do single-sampled).
