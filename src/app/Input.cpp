@@ -68,14 +68,15 @@ void keyCallback(GLFWwindow* window, int key, int, int action, int mods)
         recorder->key(key, action);
     if (action == GLFW_PRESS)
         keyTaps.pressed(key);
+    // On the press: Alt is often let go before Enter.
+    const bool altEnter = key == GLFW_KEY_ENTER && (mods & GLFW_MOD_ALT) != 0;
+    if (action == GLFW_PRESS && (key == GLFW_KEY_F11 || altEnter) && context && context->windowMode)
+        context->windowMode->toggleFullscreen();
     if (action != GLFW_RELEASE || !context || !context->game)
         return;
     Game& game = *context->game;
     if (key == context->keys[ActionCrouch] && game.player)
         game.player->toggleCrouch();
-    const bool altEnter = key == GLFW_KEY_ENTER && (mods & GLFW_MOD_ALT) != 0;
-    if ((key == GLFW_KEY_F11 || altEnter) && context->windowMode)
-        context->windowMode->toggleFullscreen();
     switch (key) {
     case GLFW_KEY_ESCAPE:
         game.stopTimers();
