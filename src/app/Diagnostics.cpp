@@ -98,6 +98,5 @@ std::string softwareRendererNotice(const std::string& renderer, const Settings& 
     if (!software || (settings.renderScale <= 0.5f && settings.halfBloom))
         return "";
     return "No hardware GL driver found, drawing with Mesa's software renderer (" + renderer
-           + "); for more frames a second set render_scale = 0.5 and bloom_quality = half under [window] "
-             "in the settings";
+           + "); for more frames a second set render_scale = 0.5 and bloom_quality = half under [window]";
 }

@@ -409,9 +409,12 @@ TEST_F(BloomGLTest, HalfResolutionBlurKeepsTheGlowsEnergyAndReach)
     for (std::size_t i = 0; i < out.size(); i += 4)
         sum += out[i];
     EXPECT_NEAR(sum * 4.0, 8.0 * 16.0, 8.0 * 16.0 * 0.03) << "each half-size texel covers four";
+    const auto halfRed = [&](int x, int y) { return out[static_cast<std::size_t>((y * Half + x) * 4)]; };
     const int c = Half / 2; // the spot covers the full-size pixels 30..33: half-size texels 15 and 16
-    EXPECT_NEAR(red(out, c + 2, c), red(out, c - 3, c), 1e-3f);
-    EXPECT_EQ(red(out, 1, 1), 0.0f) << "far corners stay dark";
+    EXPECT_GT(halfRed(c + 2, c), 0.01f) << "light reaches beyond the spot";
+    EXPECT_NEAR(halfRed(c + 2, c), halfRed(c - 3, c), 1e-3f) << "symmetric about the spot's centre";
+    EXPECT_NEAR(halfRed(c, c + 2), halfRed(c + 2, c), 1e-3f) << "same spread both ways";
+    EXPECT_EQ(halfRed(1, 1), 0.0f) << "far corners stay dark";
     // Rows through the spot's centre line (between texels), read on each side.
     const double fullSpread = spread(full, Size, Size / 2, Size / 2.0, 1.0);
     const double halfSpread = spread(out, Half, Half / 2, Size / 2.0, 2.0);
