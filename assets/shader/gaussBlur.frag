@@ -8,15 +8,15 @@
 // The bright part is an RGB texture (its alpha reads as 1); the passes write alpha 0, which
 // is how a pass knows it is the first.
 //
-// At half resolution (downsample = 1) the first pass reads the full-size bright part at the
-// corners of its 2 x 2 blocks: one bilinear fetch is their average. The scene pass then clears
-// the bright part black, so there is no grey to blend in.
+// At half resolution (sourceStride 2) the first pass reads every second texel of the full-size
+// bright part: one tap per 2 x 2 block. An averaging fetch there behind a branch doubled the
+// cost of every full-size frame on llvmpipe, which pays for both sides of a branch.
 
 in vec2 uv;
 
 uniform sampler2D screenTexture;
 uniform int horizontal;
-uniform int downsample = 0;
+uniform int sourceStride = 1;
 
 layout(location = 0) out vec4 blurred;
 
@@ -37,25 +37,14 @@ vec3 unlessClearGrey(vec3 c)
 vec3 firstPass(ivec2 step)
 {
     ivec2 size = textureSize(screenTexture, 0);
-    ivec2 centre = ivec2(gl_FragCoord.xy);
+    ivec2 centre = ivec2(gl_FragCoord.xy) * sourceStride;
+    step *= sourceStride;
     vec3 sum = unlessClearGrey(texelFetch(screenTexture, centre, 0).rgb) * TapWeights[0];
     for (int i = 1; i < 5; ++i) {
         ivec2 ahead = clamp(centre + step * i, ivec2(0), size - 1);
         ivec2 behind = clamp(centre - step * i, ivec2(0), size - 1);
         sum += unlessClearGrey(texelFetch(screenTexture, ahead, 0).rgb) * TapWeights[i];
         sum += unlessClearGrey(texelFetch(screenTexture, behind, 0).rgb) * TapWeights[i];
-    }
-    return sum;
-}
-
-// Taps one half-size texel apart, each the average of a 2 x 2 block of the full-size source.
-vec3 downsamplingFirstPass(vec2 direction)
-{
-    vec2 step = direction * 2.0 / vec2(textureSize(screenTexture, 0));
-    vec3 sum = unlessClearGrey(texture(screenTexture, uv).rgb) * TapWeights[0];
-    for (int i = 1; i < 5; ++i) {
-        sum += unlessClearGrey(texture(screenTexture, uv + step * float(i)).rgb) * TapWeights[i];
-        sum += unlessClearGrey(texture(screenTexture, uv - step * float(i)).rgb) * TapWeights[i];
     }
     return sum;
 }
@@ -75,9 +64,7 @@ void main()
     bool across = horizontal == 1;
     bool first = texture(screenTexture, uv).a > 0.5;
     vec3 sum;
-    if (first && downsample == 1) {
-        sum = downsamplingFirstPass(across ? vec2(1.0, 0.0) : vec2(0.0, 1.0));
-    } else if (first) {
+    if (first) {
         sum = firstPass(across ? ivec2(1, 0) : ivec2(0, 1));
     } else {
         vec2 texel = 1.0 / vec2(textureSize(screenTexture, 0));

@@ -18,7 +18,7 @@ bool blurBrightPart(Shader& blurShader, GLuint quadVao, GLuint brightTexture, co
     for (int pass = 0; pass < passes; ++pass) {
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffers[horizontal ? 1 : 0]);
         blurShader.setUniform("horizontal", horizontal ? 1 : 0);
-        blurShader.setUniform("downsample", half && first ? 1 : 0);
+        blurShader.setUniform("sourceStride", half && first ? 2 : 1);
         horizontal = !horizontal;
         // The first pass reads this frame's bright part, so nothing of the last frame leaks in.
         glBindTexture(GL_TEXTURE_2D, first ? brightTexture : textures[horizontal ? 1 : 0]);

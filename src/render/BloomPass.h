@@ -15,7 +15,7 @@ enum class BloomQuality { Full, Half };
 
 // Runs the passes on the active texture unit (unit 0 after the scene pass), into the bound
 // viewport. Half: the ping-pong targets are half the bright texture's size and the first pass
-// averages 2 x 2 blocks. Returns the final direction flag: the blurred image is in textures[0]
+// reads one texel of each 2 x 2 block. Returns the final direction flag: the blurred image is in textures[0]
 // when true, textures[1] when false.
 bool blurBrightPart(Shader& blurShader, GLuint quadVao, GLuint brightTexture, const GLuint framebuffers[2],
                     const GLuint textures[2], BloomQuality quality = BloomQuality::Full);

@@ -58,7 +58,7 @@ std::vector<ProgramContract> contracts(bool freeCamera)
         {"textureBloom", f.textureBloom, PerFrame + PerModel + PhongMaterial, Fog},
         {"instancing", f.instancing, PerFrame + PbrMaterial + fog, PerModel + noFog},
         {"composite", f.composite, {"screenTexture", "bloomTexture", "brightness"}, PerFrame},
-        {"blur", f.blur, {"screenTexture", "horizontal", "downsample"}, PerFrame},
+        {"blur", f.blur, {"screenTexture", "horizontal", "sourceStride"}, PerFrame},
         {"text", f.text, {"textureSampler", "tint", "windowExposure"}, PerFrame},
     };
 }
