@@ -7,11 +7,16 @@
 // its neighbour before it could be recognised, so the first pass reads single texels.
 // The bright part is an RGB texture (its alpha reads as 1); the passes write alpha 0, which
 // is how a pass knows it is the first.
+//
+// At half resolution (sourceStride 2) the first pass reads every second texel of the full-size
+// bright part: one tap per 2 x 2 block. An averaging fetch there behind a branch doubled the
+// cost of every full-size frame on llvmpipe, which pays for both sides of a branch.
 
 in vec2 uv;
 
 uniform sampler2D screenTexture;
 uniform int horizontal;
+uniform int sourceStride = 1;
 
 layout(location = 0) out vec4 blurred;
 
@@ -32,7 +37,8 @@ vec3 unlessClearGrey(vec3 c)
 vec3 firstPass(ivec2 step)
 {
     ivec2 size = textureSize(screenTexture, 0);
-    ivec2 centre = ivec2(gl_FragCoord.xy);
+    ivec2 centre = ivec2(gl_FragCoord.xy) * sourceStride;
+    step *= sourceStride;
     vec3 sum = unlessClearGrey(texelFetch(screenTexture, centre, 0).rgb) * TapWeights[0];
     for (int i = 1; i < 5; ++i) {
         ivec2 ahead = clamp(centre + step * i, ivec2(0), size - 1);

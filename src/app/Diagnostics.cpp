@@ -91,3 +91,12 @@ void updateWindowTitle(GLFWwindow* window, const Settings& settings, int& frameC
     if (!title.empty())
         glfwSetWindowTitle(window, title.c_str());
 }
+
+std::string softwareRendererNotice(const std::string& renderer, const Settings& settings)
+{
+    const bool software = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos;
+    if (!software || (settings.renderScale <= 0.5f && settings.halfBloom))
+        return "";
+    return "No hardware GL driver found, drawing with Mesa's software renderer (" + renderer
+           + "); for more frames a second set render_scale = 0.5 and bloom_quality = half under [window]";
+}

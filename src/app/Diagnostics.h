@@ -21,5 +21,10 @@ std::string nextWindowTitle(const std::string& baseTitle, int& frameCount, float
 
 void updateWindowTitle(GLFWwindow* window, const Settings& settings, int& frameCount, float& fpsElapsed);
 
+// One line for a player on Mesa's software rasteriser (GL_RENDERER naming llvmpipe or
+// softpipe): what it is and the two settings that make it playable. "" for any other
+// renderer, and once the player uses both.
+std::string softwareRendererNotice(const std::string& renderer, const Settings& settings);
+
 // Counts debug messages of type Error seen so far (smoke runs fail on any).
 int debugErrorCount();

@@ -4,6 +4,7 @@
 #include "app/InputRecording.h"
 #include "app/KeyTaps.h"
 #include "app/Player.h"
+#include "app/WindowMode.h"
 #include "game/Game.h"
 #include "physics/CharacterController.h"
 
@@ -66,7 +67,7 @@ bool isKeyDown(GLFWwindow* window, int key)
     return window && glfwGetKey(window, key) == GLFW_PRESS;
 }
 
-void keyCallback(GLFWwindow* window, int key, int, int action, int)
+void keyCallback(GLFWwindow* window, int key, int, int action, int mods)
 {
     if (recorder)
         recorder->key(key, action);
@@ -76,6 +77,10 @@ void keyCallback(GLFWwindow* window, int key, int, int action, int)
         return;
     if (action == GLFW_PRESS)
         keyTaps.pressed(key);
+    // On the press: Alt is often let go before Enter.
+    const bool altEnter = key == GLFW_KEY_ENTER && (mods & GLFW_MOD_ALT) != 0;
+    if (action == GLFW_PRESS && (key == GLFW_KEY_F11 || altEnter) && context && context->windowMode)
+        context->windowMode->toggleFullscreen();
     if (action != GLFW_RELEASE || !context || !context->game)
         return;
     Game& game = *context->game;

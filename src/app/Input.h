@@ -10,6 +10,7 @@
 
 class Game;
 class Camera;
+class WindowMode;
 
 // What the callbacks act on; set once by the entry point (or a test).
 struct InputContext {
@@ -17,6 +18,7 @@ struct InputContext {
     Camera* camera = nullptr;
     KeyBindings keys = DefaultKeys;
     bool invertY = false; // moving the mouse forward looks down
+    WindowMode* windowMode = nullptr; // F11 and Alt+Enter switch it; none in tests
 };
 void setInputContext(InputContext* context);
 

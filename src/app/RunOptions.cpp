@@ -120,6 +120,7 @@ std::string runOptionsHelp()
            "  Y                  free camera only: back to the origin\n"
            "  F1 / F2 / F3 / F4  wireframe / face culling / fog / hearts and countdown, on or off\n"
            "  F8 / F9            view-frustum culling / physics debug lines, on or off\n"
+           "  F11 / Alt+Enter    full screen and back\n"
            "\n"
            "Settings are read once at start from assets/settings.ini in the data folder (the\n"
            "working folder, or the one --data-dir names; installed, that is\n"

@@ -77,6 +77,9 @@ void loadSettings(Settings& settings, const std::string& path, MissingSettings m
     settings.antialiasing = static_cast<int>(antialiasing);
     settings.brightness = static_cast<float>(reader.GetReal("window", "brightness", defaults.brightness));
     settings.freeCamera = reader.GetBoolean("window", "freeCamera", defaults.freeCamera);
+    settings.renderScale = static_cast<float>(reader.GetReal("window", "render_scale", defaults.renderScale));
+    const std::string bloomQuality = reader.Get("window", "bloom_quality", defaults.halfBloom ? "half" : "full");
+    settings.halfBloom = bloomQuality == "half";
 
     // The rule: sizes and counts within what GL and GLFW accept; angles and planes finite, the
     // near plane short enough to sit in front of the game-mode far plane, far beyond near.
@@ -86,6 +89,13 @@ void loadSettings(Settings& settings, const std::string& path, MissingSettings m
                    "refresh_rate");
     fallBackUnless(inRange(antialiasing, 0, 16), settings.antialiasing, defaults.antialiasing, reader, "window",
                    "antialiasing");
+    fallBackUnless(std::isfinite(settings.renderScale) && settings.renderScale >= 0.25f && settings.renderScale <= 1.0f,
+                   settings.renderScale, defaults.renderScale, reader, "window", "render_scale");
+    if (bloomQuality != "full" && bloomQuality != "half") {
+        core::printLine("Ignoring settings value bloom_quality = " + bloomQuality + "; using "
+                        + (defaults.halfBloom ? "half" : "full"));
+        settings.halfBloom = defaults.halfBloom;
+    }
     fallBackUnless(std::isfinite(settings.brightness) && settings.brightness >= 0.0f, settings.brightness,
                    defaults.brightness, reader, "window", "brightness");
     fallBackUnless(std::isfinite(settings.fov) && settings.fov > 0.0f && settings.fov < 180.0f, settings.fov,

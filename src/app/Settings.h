@@ -26,7 +26,9 @@ struct Settings {
     int width = 1280;
     int height = 768;
     int refreshRate = 60;
-    int antialiasing = 4;
+    int antialiasing = 0;     // samples of the scene's framebuffer; 0 = single-sampled
+    float renderScale = 1.0f; // scene and bloom at this fraction of the window, 0.25..1
+    bool halfBloom = false;   // bloom_quality = half: the glow blurred at half the scene's size
     float brightness = 1.0f;
     float fov = 60.0f;
     float near = 0.1f;
@@ -51,7 +53,7 @@ enum class MissingSettings { Reported, Silent };
 // Sets each key the INI file at path names, on top of what settings already hold (the
 // defaults, or the shipped file's values); a missing file prints one line (or none, when
 // Silent) and keeps them. A value out of its range (window size 1..16384, refresh rate 1..1000, antialiasing
-// 0..16, brightness >= 0, fov in (0, 180), near in (0, MaxNearPlane], far beyond near, all
+// 0..16, render_scale 0.25..1, bloom_quality full or half, brightness >= 0, fov in (0, 180), near in (0, MaxNearPlane], far beyond near, all
 // finite, the camera's far plane at most 100000 times the near one; the title printable text
 // of at most 100 characters) keeps the value it had before this file, with one line naming the key. Lines inih cannot
 // read whole or would misread are named too; so is a key binding naming no GLFW key, or a

@@ -21,6 +21,7 @@
 #include "app/UserSettings.h"
 #include "app/StopSignals.h"
 #include "app/Trace.h"
+#include "app/WindowMode.h"
 #include "audio/SoundEngine.h"
 #include "core/CheckedFile.h"
 #include "core/Console.h"
@@ -30,7 +31,8 @@
 #include "game/GameGlobals.h"
 #include "physics/World.h"
 #include "render/Framework.h"
-#include "render/HdrFramebuffer.h"
+#include "render/FrameTargets.h"
+#include "render/Hud.h"
 #include "render/ShaderSet.h"
 #include "scene/Model.h"
 
@@ -72,6 +74,29 @@ Settings loadPlayerSettings(const RunOptions& options)
     else if (const std::string own = userSettingsPath(); !own.empty())
         loadSettings(settings, own, MissingSettings::Silent);
     return settings;
+}
+
+// The render quality the settings ask for, the samples within what the driver offers.
+RenderQuality renderQualityFor(const Settings& settings)
+{
+    RenderQuality quality{settings.antialiasing, settings.renderScale,
+                          settings.halfBloom ? BloomQuality::Half : BloomQuality::Full};
+    if (const int most = supportedSamples(quality.samples); most != quality.samples) {
+        core::printLine("Ignoring settings value antialiasing = " + std::to_string(quality.samples)
+                        + " (this driver draws at most " + std::to_string(most) + " samples); using "
+                        + std::to_string(most));
+        quality.samples = most;
+    }
+    return quality;
+}
+
+// Where the window's framebuffer-size callback leaves the new size for the frame loop.
+PixelSize* framebufferSizeOf(GLFWwindow* window) { return static_cast<PixelSize*>(glfwGetWindowUserPointer(window)); }
+
+void framebufferSizeCallback(GLFWwindow* window, int width, int height)
+{
+    if (PixelSize* size = framebufferSizeOf(window))
+        *size = {width, height};
 }
 
 } // namespace
@@ -202,7 +227,9 @@ int main(int argc, char** argv)
     glfwWindowHint(GLFW_OPENGL_DEBUG_CONTEXT, GLFW_TRUE);
     glfwWindowHint(GLFW_REFRESH_RATE, settings.refreshRate);
     glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
-    glfwWindowHint(GLFW_SAMPLES, 4);
+    // The scene is drawn into a framebuffer of its own, multisampled when the player asks;
+    // samples of the window would only smooth the HUD, at a high price in software GL.
+    glfwWindowHint(GLFW_SAMPLES, 0);
 
     GLFWwindow* window = nullptr;
     if (settings.fullscreen) {
@@ -232,9 +259,13 @@ int main(int argc, char** argv)
 
     if (!initFramework())
         return failStartup("Failed to init framework");
+    if (const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER)))
+        if (const std::string notice = softwareRendererNotice(renderer, settings); !notice.empty())
+            core::printLine(notice);
 
     camera.mouseSensitivity = settings.sensitivity;
-    InputContext inputContext{game.get(), &camera, settings.keys, settings.invertY};
+    WindowMode windowMode(window, settings.width, settings.height);
+    InputContext inputContext{game.get(), &camera, settings.keys, settings.invertY, &windowMode};
     setInputContext(&inputContext);
     setInputRecorder(recorder.get());
     // A replay hears only its recording.
@@ -252,27 +283,31 @@ int main(int argc, char** argv)
     glfwSetScrollCallback(window, scrollCallback);
     captureCursor(window, settings.rawMouse);
 
-    int framebufferWidth = 0;
-    int framebufferHeight = 0;
-    glfwGetFramebufferSize(window, &framebufferWidth, &framebufferHeight);
-    if (framebufferWidth > 0 && framebufferHeight > 0)
-        camera.setAspect(static_cast<double>(framebufferWidth) / framebufferHeight);
+    PixelSize framebufferSize;
+    glfwGetFramebufferSize(window, &framebufferSize.width, &framebufferSize.height);
+    glfwSetWindowUserPointer(window, &framebufferSize);
+    glfwSetFramebufferSizeCallback(window, framebufferSizeCallback);
+    if (framebufferSize.width > 0 && framebufferSize.height > 0)
+        camera.setAspect(static_cast<double>(framebufferSize.width) / framebufferSize.height);
 
     glClearColor(0.45f, 0.45f, 0.45f, 1.0f);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
 
-    HdrTargets hdr = createHdrFramebuffer(framebufferWidth, framebufferHeight);
-    PingPongTargets pingpong = createPingPongFramebuffers(framebufferWidth, framebufferHeight);
+    const RenderQuality quality = renderQualityFor(settings);
+    std::optional<FrameTargets> targets;
+    targets.emplace(framebufferSize, quality);
     // Drawing into an incomplete framebuffer floods every frame with errors and shows nothing.
-    if (!hdr.complete || !pingpong.complete)
-        return failStartup("Failed to create framebuffers of " + std::to_string(framebufferWidth) + " x "
-                           + std::to_string(framebufferHeight) + " pixels");
+    if (!targets->complete())
+        return failStartup("Failed to create framebuffers of " + std::to_string(framebufferSize.width) + " x "
+                           + std::to_string(framebufferSize.height) + " pixels");
+    // A reduced scene is scaled up under a HUD drawn at the window's own resolution.
+    game->hudOverComposite = quality.renderScale < 1.0f;
 
     BenchmarkReport report;
     report.mode = bare ? "bare" : "level";
-    report.width = framebufferWidth;
-    report.height = framebufferHeight;
+    report.width = framebufferSize.width;
+    report.height = framebufferSize.height;
     report.windowSeconds = (wallNowMs() - processStartMs) / 1000.0;
 
     std::unique_ptr<physics::World> world;
@@ -334,10 +369,21 @@ int main(int argc, char** argv)
         processInput(replay ? nullptr : window, deltaTime);
         phases.mark(FramePhase::Input);
 
-        glBindFramebuffer(GL_FRAMEBUFFER, hdr.framebuffer);
-        glEnable(GL_DEPTH_TEST);
-        glClearColor(0.45f, 0.45f, 0.45f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        // Full screen, back, or any other resize: the targets follow the window (never to
+        // nothing, as while it is iconified).
+        if (framebufferSize != targets->window() && framebufferSize.width > 0 && framebufferSize.height > 0) {
+            targets.reset();
+            targets.emplace(framebufferSize, quality);
+            camera.setAspect(static_cast<double>(framebufferSize.width) / framebufferSize.height);
+            if (!targets->complete() && exitCode == 0) {
+                core::printLine("ERROR: Failed to create framebuffers of " + std::to_string(framebufferSize.width)
+                                + " x " + std::to_string(framebufferSize.height) + " pixels");
+                exitCode = 1;
+                game->stopTimers();
+                glfwSetWindowShouldClose(window, GLFW_TRUE);
+            }
+        }
+        targets->beginScene();
         if (!bare)
             for (Shader* shader : {game->textureShader.get(), game->pbrShader.get(), game->textureBloomShader.get(),
                                    game->instancingShader.get()})
@@ -365,12 +411,9 @@ int main(int argc, char** argv)
             game->draw();
         phases.mark(FramePhase::Draw);
 
-        const bool horizontal = game->blurBloom(hdr.brightColorTexture, pingpong.framebuffers, pingpong.textures);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glDisable(GL_DEPTH_TEST);
-        glClearColor(0.45f, 0.45f, 0.45f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        game->drawComposite(hdr.sceneColorTexture, horizontal ? pingpong.textures[0] : pingpong.textures[1]);
+        targets->composite(*game);
+        if (game->hudOverComposite && !bare)
+            drawHudOverComposite(*game);
 
         if (!warming)
             ++measuredFrame;
@@ -379,7 +422,8 @@ int main(int argc, char** argv)
         const long framesDone = benchmarking ? measuredFrame : frame;
         const bool lastFrame = (options.frames && framesDone >= *options.frames) || glfwWindowShouldClose(window);
         if (lastFrame && !options.screenshotPath.empty()) {
-            const std::string why = saveScreenshot(options.screenshotPath, framebufferWidth, framebufferHeight);
+            const std::string why =
+                saveScreenshot(options.screenshotPath, targets->window().width, targets->window().height);
             if (why.empty()) {
                 core::printLine("Screenshot saved to " + options.screenshotPath);
             } else {
@@ -428,7 +472,7 @@ int main(int argc, char** argv)
     game->level = Level();
     game->scene = nullptr;
     world.reset();
-    destroyHdrFramebuffer(hdr);
+    targets.reset();
     glfwTerminate();
     if (trace && exitCode == 0 && !trace->close().empty()) {
         core::printLine("ERROR: Failed to write trace file '" + options.tracePath + "': " + trace->error());

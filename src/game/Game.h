@@ -25,6 +25,7 @@ class Player;
 class GameObject;
 class ParticleSystem;
 class PhysicsDebugOverlay;
+enum class BloomQuality;
 class Model;
 namespace physics {
 class World;
@@ -116,6 +117,9 @@ public:
     // Set by the entry point before init: the player's music and effects loudness.
     audio::Volumes soundVolumes;
     float brightness = 1.0f;          // a factor on the composite's exposure; 1.0 as designed
+    // At a reduced render scale the entry point draws the HUD on the window after the
+    // composite, at full size; draw() then leaves it out of the scene.
+    bool hudOverComposite = false;
     void init(bool freeCamera);
     void update(float deltaTime);
     void draw();
@@ -140,7 +144,8 @@ public:
     // it is negative.
     void addObject(GameObject* object, vec3 position, const physics::Geometry& geometry, const char* name,
                    bool dynamic, double ghostSpeedFraction = -1.0);
-    bool blurBloom(GLuint brightColorTexture, const GLuint pingpongFramebuffers[2], const GLuint pingpongTextures[2]);
+    bool blurBloom(GLuint brightColorTexture, const GLuint pingpongFramebuffers[2], const GLuint pingpongTextures[2],
+                   BloomQuality quality);
     void drawComposite(GLuint sceneColorTexture, GLuint bloomTexture);
 
     // Timer bodies, each run on its own registered thread. Each copies what it needs (the

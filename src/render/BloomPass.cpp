@@ -5,7 +5,7 @@
 #include "render/Shader.h"
 
 bool blurBrightPart(Shader& blurShader, GLuint quadVao, GLuint brightTexture, const GLuint framebuffers[2],
-                    const GLuint textures[2])
+                    const GLuint textures[2], BloomQuality quality)
 {
     const FilledPolygons filled;
     blurShader.use();
@@ -13,9 +13,12 @@ bool blurBrightPart(Shader& blurShader, GLuint quadVao, GLuint brightTexture, co
     glActiveTexture(GL_TEXTURE0);
     bool horizontal = true;
     bool first = true;
-    for (int pass = 0; pass < BloomBlurPasses; ++pass) {
+    const bool half = quality == BloomQuality::Half;
+    const int passes = half ? HalfResolutionBlurPasses : BloomBlurPasses;
+    for (int pass = 0; pass < passes; ++pass) {
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffers[horizontal ? 1 : 0]);
         blurShader.setUniform("horizontal", horizontal ? 1 : 0);
+        blurShader.setUniform("sourceStride", half && first ? 2 : 1);
         horizontal = !horizontal;
         // The first pass reads this frame's bright part, so nothing of the last frame leaks in.
         glBindTexture(GL_TEXTURE_2D, first ? brightTexture : textures[horizontal ? 1 : 0]);
@@ -40,9 +43,10 @@ void compositeScene(Shader& compositeShader, GLuint quadVao, GLuint sceneTexture
     glBindVertexArray(0);
 }
 
-bool Game::blurBloom(GLuint brightColorTexture, const GLuint pingpongFramebuffers[2], const GLuint pingpongTextures[2])
+bool Game::blurBloom(GLuint brightColorTexture, const GLuint pingpongFramebuffers[2], const GLuint pingpongTextures[2],
+                     BloomQuality quality)
 {
-    return blurBrightPart(*blurShader, quadVao, brightColorTexture, pingpongFramebuffers, pingpongTextures);
+    return blurBrightPart(*blurShader, quadVao, brightColorTexture, pingpongFramebuffers, pingpongTextures, quality);
 }
 
 void Game::drawComposite(GLuint sceneColorTexture, GLuint bloomTexture)

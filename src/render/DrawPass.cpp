@@ -56,7 +56,8 @@ void Game::draw()
 
     for (ParticleSystem* particles : particleSystems)
         particles->draw();
-    drawHud(*this);
+    if (!hudOverComposite)
+        drawHud(*this);
 
     if (physicsDebugDraw && scene != nullptr) {
         if (!physicsDebugOverlay)

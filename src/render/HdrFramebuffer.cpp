@@ -20,6 +20,18 @@ GLuint createColorTexture(GLint internalFormat, int width, int height)
     return texture;
 }
 
+GLuint createRenderbuffer(GLenum format, int samples, int width, int height)
+{
+    GLuint renderbuffer = 0;
+    glGenRenderbuffers(1, &renderbuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
+    if (samples > 0)
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, width, height);
+    else
+        glRenderbufferStorage(GL_RENDERBUFFER, format, width, height);
+    return renderbuffer;
+}
+
 bool reportIfIncomplete()
 {
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
@@ -28,11 +40,23 @@ bool reportIfIncomplete()
     return status == GL_FRAMEBUFFER_COMPLETE;
 }
 
+constexpr GLenum BothAttachments[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
+
 } // namespace
 
-HdrTargets createHdrFramebuffer(int width, int height)
+int supportedSamples(int wanted)
+{
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    return wanted > most ? most : wanted;
+}
+
+HdrTargets createHdrFramebuffer(int width, int height, int samples)
 {
     HdrTargets target;
+    target.samples = samples > 0 ? samples : 0;
+    target.width = width;
+    target.height = height;
     glGenFramebuffers(1, &target.framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
 
@@ -40,16 +64,43 @@ HdrTargets createHdrFramebuffer(int width, int height)
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.sceneColorTexture, 0);
     target.brightColorTexture = createColorTexture(GL_RGB16F, width, height);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, target.brightColorTexture, 0);
-    const GLenum attachments[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
-    glDrawBuffers(2, attachments);
+    glDrawBuffers(2, BothAttachments);
 
-    glGenRenderbuffers(1, &target.depthStencilRenderbuffer);
-    glBindRenderbuffer(GL_RENDERBUFFER, target.depthStencilRenderbuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    if (target.samples > 0) {
+        // The resolved textures need no depth; the multisampled colour and depth go together.
+        target.complete = reportIfIncomplete();
+        glGenFramebuffers(1, &target.multisampleFramebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, target.multisampleFramebuffer);
+        for (int i = 0; i < 2; ++i) {
+            target.multisampleColorRenderbuffers[i] = createRenderbuffer(GL_RGB16F, target.samples, width, height);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, BothAttachments[i], GL_RENDERBUFFER,
+                                      target.multisampleColorRenderbuffers[i]);
+        }
+        glDrawBuffers(2, BothAttachments);
+    }
+    target.depthStencilRenderbuffer = createRenderbuffer(GL_DEPTH24_STENCIL8, target.samples, width, height);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
                               target.depthStencilRenderbuffer);
-    target.complete = reportIfIncomplete();
+    target.complete = reportIfIncomplete() && (target.samples == 0 || target.complete);
     return target;
+}
+
+void resolveHdrFramebuffer(const HdrTargets& target)
+{
+    if (target.samples > 0) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, target.multisampleFramebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.framebuffer);
+        // One blit per attachment: a blit reads one buffer.
+        for (GLenum attachment : BothAttachments) {
+            glReadBuffer(attachment);
+            glDrawBuffer(attachment);
+            glBlitFramebuffer(0, 0, target.width, target.height, 0, 0, target.width, target.height,
+                              GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
+        glDrawBuffers(2, BothAttachments);
+        glReadBuffer(GL_COLOR_ATTACHMENT0);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
 }
 
 PingPongTargets createPingPongFramebuffers(int width, int height)
@@ -69,8 +120,17 @@ PingPongTargets createPingPongFramebuffers(int width, int height)
 void destroyHdrFramebuffer(HdrTargets& target)
 {
     glDeleteRenderbuffers(1, &target.depthStencilRenderbuffer);
+    glDeleteRenderbuffers(2, target.multisampleColorRenderbuffers);
     glDeleteTextures(1, &target.sceneColorTexture);
     glDeleteTextures(1, &target.brightColorTexture);
+    glDeleteFramebuffers(1, &target.multisampleFramebuffer);
     glDeleteFramebuffers(1, &target.framebuffer);
     target = HdrTargets{};
+}
+
+void destroyPingPongFramebuffers(PingPongTargets& pair)
+{
+    glDeleteTextures(2, pair.textures);
+    glDeleteFramebuffers(2, pair.framebuffers);
+    pair = PingPongTargets{};
 }

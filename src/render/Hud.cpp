@@ -131,3 +131,13 @@ void drawHud(const Game& game) {
     if (plan.hearts > 0) drawHearts(HeartsX, HeartsY, HeartSize, plan.hearts);
     for (const HudText& text : plan.texts) printText(text.text.c_str(), text.x, text.y, text.size);
 }
+
+void drawHudOverComposite(const Game& game) {
+    if (!game.textShader) return;
+    // framebuffer.frag's Exposure, times the player's brightness as there.
+    constexpr float CompositeExposure = 1.1f;
+    game.textShader->use();
+    // Never 0, which would mean "into the HDR target": brightness 0 still shows black.
+    game.textShader->setUniform("windowExposure", std::max(CompositeExposure * game.brightness, 1e-6f));
+    drawHud(game);
+}

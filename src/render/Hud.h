@@ -1,6 +1,6 @@
 // The head-up display: a bitmap-font text printer and a row of hearts, both immediate-mode 2D
 // drawers sharing the text program, and what a frame shows (hearts, countdown, result texts,
-// title). Drawn over the scene into the HDR target. Main thread only; needs a context.
+// title). Drawn over the scene into the HDR target, or onto the window after the composite. Main thread only; needs a context.
 #pragma once
 
 #include "render/HudLayout.h"
@@ -19,3 +19,6 @@ void cleanupHearts();
 
 // The HUD part of Game::draw.
 void drawHud(const Game& game);
+// The same HUD on the window's framebuffer after the composite (reduced render scale): exposed
+// and tone-mapped as the composite would have, at the window's own resolution.
+void drawHudOverComposite(const Game& game);

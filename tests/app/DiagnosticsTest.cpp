@@ -1,4 +1,5 @@
 #include "app/Diagnostics.h"
+#include "app/Settings.h"
 
 #include <gtest/gtest.h>
 
@@ -75,5 +76,45 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(TitleCase{60, 1.0f, "Murkhollow ... running on 60 FPS -> 16.666667ms/frame ", 0, 0.0f},
                     TitleCase{1, 1.5f, "Murkhollow ... running on 1 FPS -> 1000.000000ms/frame ", 0, 0.5f},
                     TitleCase{30, 0.99f, "", 30, 0.99f}));
+
+} // namespace
+
+namespace {
+
+// Mesa's software rasterisers get one line naming the two settings that make them playable;
+// hardware drivers, and players who already use both settings, get none.
+TEST(SoftwareRendererNotice, NamesMesasSoftwareRenderersOnly)
+{
+    struct Case {
+        const char* renderer;
+        float renderScale;
+        bool halfBloom;
+        bool notice;
+    };
+    const Case cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", 1.0f, false, true},
+        {"softpipe", 1.0f, false, true},
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", 0.5f, false, true},
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", 1.0f, true, true},
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", 0.5f, true, false},
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", 0.25f, true, false},
+        {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", 1.0f, false, false},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", 1.0f, false, false},
+        {"", 1.0f, false, false},
+    };
+    for (const Case& c : cases) {
+        Settings settings;
+        settings.renderScale = c.renderScale;
+        settings.halfBloom = c.halfBloom;
+        const std::string line = softwareRendererNotice(c.renderer, settings);
+        EXPECT_EQ(!line.empty(), c.notice) << c.renderer << " at " << c.renderScale;
+        if (c.notice) {
+            EXPECT_NE(line.find(c.renderer), std::string::npos) << line;
+            EXPECT_NE(line.find("render_scale = 0.5"), std::string::npos) << line;
+            EXPECT_NE(line.find("bloom_quality = half"), std::string::npos) << line;
+            EXPECT_EQ(line.find('\n'), std::string::npos) << "one line";
+        }
+    }
+}
 
 } // namespace

@@ -100,8 +100,25 @@ const SettingsCase Cases[] = {
          EXPECT_EQ(s.width, 1280);
          EXPECT_EQ(s.height, 768);
          EXPECT_EQ(s.refreshRate, 60);
-         EXPECT_EQ(s.antialiasing, 4);
+         EXPECT_EQ(s.antialiasing, 0);
      }},
+    {"RenderQuality", "[window]\nrender_scale = 0.5\nbloom_quality = half\n",
+     [](const Settings& s) {
+         EXPECT_FLOAT_EQ(s.renderScale, 0.5f);
+         EXPECT_TRUE(s.halfBloom);
+     }},
+    {"RenderQualityOutOfRangeFallsBack", "[window]\nrender_scale = 0.2\nbloom_quality = quarter\n",
+     [](const Settings& s) {
+         EXPECT_FLOAT_EQ(s.renderScale, 1.0f);
+         EXPECT_FALSE(s.halfBloom);
+     }},
+    {"RenderScaleAtTheEdgesIsKept", "[window]\nrender_scale = 0.25\nbloom_quality = full\n",
+     [](const Settings& s) {
+         EXPECT_FLOAT_EQ(s.renderScale, 0.25f);
+         EXPECT_FALSE(s.halfBloom);
+     }},
+    {"NanRenderScaleFallsBack", "[window]\nrender_scale = nan\n",
+     [](const Settings& s) { EXPECT_FLOAT_EQ(s.renderScale, 1.0f); }},
     {"SizesAtTheEdgesAreKept", "[window]\nwidth = 1\nheight = 16384\nantialiasing = 0\n",
      [](const Settings& s) {
          EXPECT_EQ(s.width, 1);
@@ -238,7 +255,8 @@ TEST(Settings, SecondFileOverridesKeyByKeyAndBadValuesKeepTheFirstFilesValue)
 TEST(Settings, EachIgnoredValueAndUnreadableFileIsNamedOnce)
 {
     const fs::path path = fs::temp_directory_path() / ("murk-settings-lines-" + std::to_string(::getpid()) + ".ini");
-    std::ofstream(path) << "[window]\nwidth = -640\nno separator here\n[camera]\nnear = -5\nfov = 1e30\n";
+    std::ofstream(path) << "[window]\nwidth = -640\nno separator here\nrender_scale = 2\nbloom_quality = low\n"
+                           "[camera]\nnear = -5\nfov = 1e30\n";
     Settings s;
     testing::internal::CaptureStdout();
     loadSettings(s, path.string());
@@ -246,6 +264,8 @@ TEST(Settings, EachIgnoredValueAndUnreadableFileIsNamedOnce)
     fs::remove(path);
     EXPECT_EQ(out, "Ignoring unreadable lines in '" + path.string() + "' (the first is line 3)\n"
                    "Ignoring settings value width = -640; using 1280\n"
+                   "Ignoring settings value render_scale = 2; using 1\n"
+                   "Ignoring settings value bloom_quality = low; using full\n"
                    "Ignoring settings value fov = 1e30; using 60\n"
                    "Ignoring settings value near = -5; using 0.1\n");
 }

@@ -75,7 +75,7 @@ TEST_F(WriteSettings, FreshFileHoldsEveryValueCommentedAndReadsBackTheSame)
     ASSERT_EQ(writeSettingsFile(written, file.string()), "");
     const std::string text = slurp(file);
     for (const char* key : {"width", "height", "refresh_rate", "title", "fullscreen", "antialiasing", "brightness",
-                            "freeCamera", "fov", "near", "far"}) {
+                            "render_scale", "bloom_quality", "freeCamera", "fov", "near", "far"}) {
         const auto at = text.find(std::string("\n") + key + " = ");
         ASSERT_NE(at, std::string::npos) << key << " missing:\n" << text;
         EXPECT_EQ(text.rfind("\n; ", at), text.rfind('\n', at - 1)) << key << " has no comment line above it";

@@ -22,7 +22,7 @@ struct Key {
 
 const Key kKeys[] = {
     {"window", "width", "1280"},     {"window", "height", "768"},      {"window", "refresh_rate", "60"},
-    {"window", "title", "Murkhollow"}, {"window", "fullscreen", "false"}, {"window", "antialiasing", "4"},
+    {"window", "title", "Murkhollow"}, {"window", "fullscreen", "false"}, {"window", "antialiasing", "0"},
     {"window", "brightness", "1"},   {"window", "freeCamera", "false"}, {"camera", "fov", "60"},
     {"camera", "near", "0.1"},       {"camera", "far", "100"},
     {"input", "sensitivity", "0.1"}, {"input", "invert_y", "false"}, {"input", "raw_mouse", "true"},
@@ -31,7 +31,7 @@ const Key kKeys[] = {
     {"input", "crouch", "C"},        {"input", "reset_camera", "Y"},   {"input", "pause", "P"},
     {"audio", "music_volume", "1"},
     {"audio", "effects_volume", "1"}, {"audio", "mute", "false"},
-    {"window", "vsync", "true"},
+    {"window", "vsync", "true"},     {"window", "render_scale", "1"},  {"window", "bloom_quality", "full"},
 };
 
 TEST(SettingsFile, HoldsEveryKeyAtItsDefault)

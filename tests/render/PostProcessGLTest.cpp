@@ -1,6 +1,7 @@
 // The HDR targets, the full-screen quad, the six blur passes and the composite, run with the
 // game's own GLSL on the real driver, checked by reading the pixels back.
 #include "render/BloomPass.h"
+#include "render/FrameTargets.h"
 #include "render/HdrFramebuffer.h"
 #include "render/Shader.h"
 #include "render/ShaderSet.h"
@@ -22,9 +23,9 @@ namespace {
 
 constexpr int Size = 64;
 
-std::vector<float> readTexture(GLuint texture, GLenum format, int channels)
+std::vector<float> readTexture(GLuint texture, GLenum format, int channels, int width = Size, int height = Size)
 {
-    std::vector<float> pixels(static_cast<std::size_t>(Size * Size * channels));
+    std::vector<float> pixels(static_cast<std::size_t>(width * height * channels));
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glGetTexImage(GL_TEXTURE_2D, 0, format, GL_FLOAT, pixels.data());
@@ -94,6 +95,143 @@ TEST_F(PostProcessGLTest, IncompleteFramebufferIsReportedAndStartUpGoesOn)
     EXPECT_NE(hdr.framebuffer, 0u);
     EXPECT_FALSE(hdr.complete); // the caller makes it a start-up failure
     destroyHdrFramebuffer(hdr);
+}
+
+// A dark silhouette with a slanted edge against glowing sky, drawn into a scene target of the
+// given samples and resolved; the scene and bright textures read back.
+struct DrawnEdge {
+    std::vector<float> scene;
+    std::vector<float> bright;
+};
+
+DrawnEdge drawSlantedEdge(int samples)
+{
+    static const std::string vertex =
+        "#version 430 core\nlayout(location = 0) in vec2 position;\nvoid main() { gl_Position = vec4(position, 0, 1); }";
+    static const std::string fragment = "#version 430 core\nlayout(location = 0) out vec4 scene;\n"
+                                        "layout(location = 1) out vec4 bright;\n"
+                                        "void main() { scene = vec4(0, 0, 0, 1); bright = vec4(0, 0, 0, 1); }";
+    Shader silhouette(InlineSources{}, vertex, fragment);
+    HdrTargets hdr = createHdrFramebuffer(Size, Size, samples);
+    EXPECT_TRUE(hdr.complete) << samples << " samples";
+    glViewport(0, 0, Size, Size);
+    const float sky[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    glClearBufferfv(GL_COLOR, 0, sky);
+    glClearBufferfv(GL_COLOR, 1, sky);
+    glDisable(GL_DEPTH_TEST);
+    const float corners[6] = {-1.0f, -1.0f, 1.0f, -1.0f, -1.0f, 0.6f};
+    GLuint vao = 0, vbo = 0;
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    glGenBuffers(1, &vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    silhouette.use();
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    resolveHdrFramebuffer(hdr);
+    DrawnEdge edge{readTexture(hdr.sceneColorTexture, GL_RGB, 3), readTexture(hdr.brightColorTexture, GL_RGB, 3)};
+    glDeleteBuffers(1, &vbo);
+    glDeleteVertexArrays(1, &vao);
+    destroyHdrFramebuffer(hdr);
+    return edge;
+}
+
+int pixelsBetweenBlackAndWhite(const std::vector<float>& rgb)
+{
+    int between = 0;
+    for (std::size_t i = 0; i < rgb.size(); i += 3)
+        between += rgb[i] > 0.02f && rgb[i] < 0.98f;
+    return between;
+}
+
+// Antialiasing off draws today's single-sampled picture: every pixel the silhouette's or the
+// sky's, exactly. With samples the slanted edge (crossing all 64 columns) gets pixels in
+// between, in both attachments, while the inside and the far sky keep their exact values.
+TEST_F(PostProcessGLTest, SamplesSoftenOnlyTheEdgesOfWhatTheSceneDraws)
+{
+    struct Case {
+        int samples;
+        int fewestSoft;
+        int mostSoft;
+    };
+    // 16 as the game asks for it: no more than the driver draws.
+    const int most = supportedSamples(16);
+    EXPECT_GE(most, 4) << "GL 4.3 guarantees four";
+    for (const Case c : {Case{0, 0, 0}, Case{2, Size / 2, 4 * Size}, Case{most, Size / 2, 4 * Size}}) {
+        SCOPED_TRACE(std::to_string(c.samples) + " samples");
+        const DrawnEdge edge = drawSlantedEdge(c.samples);
+        for (const std::vector<float>* attachment : {&edge.scene, &edge.bright}) {
+            const int soft = pixelsBetweenBlackAndWhite(*attachment);
+            EXPECT_GE(soft, c.fewestSoft);
+            EXPECT_LE(soft, c.mostSoft);
+            EXPECT_EQ((*attachment)[0], 0.0f) << "inside, bottom left";
+            EXPECT_EQ((*attachment)[static_cast<std::size_t>(Size * Size - 1) * 3], 1.0f) << "sky, top right";
+        }
+    }
+    EXPECT_TRUE(testgl::takeDebugMessages().empty());
+}
+
+// Scene and bloom sizes from the window and the render quality, and what a scene pass starts
+// from: today's grey where nothing is blended, else the night mist the composite shows for it.
+TEST_F(PostProcessGLTest, FrameTargetsFollowTheWindowAndTheRenderQuality)
+{
+    struct Case {
+        const char* what;
+        PixelSize window;
+        RenderQuality quality;
+        PixelSize scene;
+        PixelSize bloom;
+        float sceneClear;
+        float brightClear;
+    };
+    const Case cases[] = {
+        {"as designed", {64, 40}, {0, 1.0f, BloomQuality::Full}, {64, 40}, {64, 40}, 0.45f, 0.45f},
+        {"antialiased", {64, 40}, {4, 1.0f, BloomQuality::Full}, {64, 40}, {64, 40}, 0.010f, 0.0f},
+        {"half bloom of an odd size", {63, 41}, {0, 1.0f, BloomQuality::Half}, {63, 41}, {32, 21}, 0.010f, 0.0f},
+        {"software settings", {64, 40}, {0, 0.5f, BloomQuality::Half}, {32, 20}, {16, 10}, 0.010f, 0.0f},
+        {"never below a pixel", {3, 2}, {0, 0.25f, BloomQuality::Half}, {1, 1}, {1, 1}, 0.010f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FrameTargets targets(c.window, c.quality);
+        ASSERT_TRUE(targets.complete());
+        EXPECT_EQ(targets.window(), c.window);
+        EXPECT_EQ(targets.scene(), c.scene);
+        EXPECT_EQ(targets.bloom(), c.bloom);
+        EXPECT_EQ(textureParameter(targets.hdr().sceneColorTexture, GL_TEXTURE_WIDTH), c.scene.width);
+        EXPECT_EQ(textureParameter(targets.pingpong().textures[1], GL_TEXTURE_HEIGHT), c.bloom.height);
+
+        targets.beginScene();
+        GLint viewport[4] = {};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        EXPECT_EQ(viewport[2], c.scene.width);
+        EXPECT_EQ(viewport[3], c.scene.height);
+        resolveHdrFramebuffer(targets.hdr());
+        const auto first = [&](GLuint texture) {
+            return readTexture(texture, GL_RGB, 3, c.scene.width, c.scene.height)[0];
+        };
+        EXPECT_NEAR(first(targets.hdr().sceneColorTexture), c.sceneClear, 1e-3f);
+        EXPECT_NEAR(first(targets.hdr().brightColorTexture), c.brightClear, 1e-3f);
+    }
+    EXPECT_TRUE(testgl::takeDebugMessages().empty());
+}
+
+// A resize makes the targets anew: the old framebuffers are gone, the new ones complete.
+TEST_F(PostProcessGLTest, ReplacedFrameTargetsFreeTheOldFramebuffers)
+{
+    FrameTargets targets({64, 40}, {4, 1.0f, BloomQuality::Full});
+    const GLuint oldScene = targets.hdr().multisampleFramebuffer;
+    const GLuint oldBloom = targets.pingpong().framebuffers[0];
+    ASSERT_TRUE(glIsFramebuffer(oldScene));
+    targets = FrameTargets({32, 64}, {4, 1.0f, BloomQuality::Full});
+    EXPECT_TRUE(targets.complete());
+    EXPECT_EQ(targets.scene(), (PixelSize{32, 64}));
+    const std::array<GLuint, 2> now = {targets.hdr().multisampleFramebuffer, targets.pingpong().framebuffers[0]};
+    for (GLuint old : {oldScene, oldBloom})
+        if (std::find(now.begin(), now.end(), old) == now.end())
+            EXPECT_FALSE(glIsFramebuffer(old)) << "framebuffer " << old << " left behind";
 }
 
 TEST_F(PostProcessGLTest, FullScreenQuadCoversClipSpaceWithMatchingUv)
@@ -235,6 +373,53 @@ TEST_F(BloomGLTest, SixPassesSpreadABrightSpotEvenlyAndKeepItsEnergy)
         for (int x = 0; x < Size; ++x)
             sum += red(out, x, y);
     EXPECT_NEAR(sum, 8.0 * 16.0, 8.0 * 16.0 * 0.03);
+}
+
+// Variance of a row through the spot's centre about that centre, in full-size pixels.
+double spread(const std::vector<float>& rgba, int size, int row, double centre, double pixel)
+{
+    double weight = 0.0, moment = 0.0;
+    for (int x = 0; x < size; ++x) {
+        const double v = rgba[static_cast<std::size_t>((row * size + x) * 4)];
+        const double d = (x + 0.5) * pixel - centre;
+        weight += v;
+        moment += v * d * d;
+    }
+    return moment / weight;
+}
+
+// Half resolution: the glow keeps its energy, its symmetry, and about the reach of the six
+// full-size passes (it is a quarter of the fragments, not a different look).
+TEST_F(BloomGLTest, HalfResolutionBlurKeepsTheGlowsEnergyAndReach)
+{
+    paintBright(0.0f, 8.0f, 4);
+    blurBrightPart(*blur_, quad_, hdr_.brightColorTexture, pingpong_.framebuffers, pingpong_.textures);
+    const std::vector<float> full = readTexture(pingpong_.textures[0], GL_RGBA, 4);
+
+    constexpr int Half = Size / 2;
+    PingPongTargets half = createPingPongFramebuffers(Half, Half);
+    glViewport(0, 0, Half, Half);
+    const bool horizontal = blurBrightPart(*blur_, quad_, hdr_.brightColorTexture, half.framebuffers, half.textures,
+                                           BloomQuality::Half);
+    const std::vector<float> out = readTexture(half.textures[horizontal ? 0 : 1], GL_RGBA, 4, Half, Half);
+    destroyPingPongFramebuffers(half);
+    glViewport(0, 0, Size, Size);
+
+    double sum = 0.0;
+    for (std::size_t i = 0; i < out.size(); i += 4)
+        sum += out[i];
+    EXPECT_NEAR(sum * 4.0, 8.0 * 16.0, 8.0 * 16.0 * 0.03) << "each half-size texel covers four";
+    const auto halfRed = [&](int x, int y) { return out[static_cast<std::size_t>((y * Half + x) * 4)]; };
+    const int c = Half / 2; // the spot covers the full-size pixels 30..33: half-size texels 15 and 16
+    EXPECT_GT(halfRed(c + 2, c), 0.01f) << "light reaches beyond the spot";
+    EXPECT_NEAR(halfRed(c + 2, c), halfRed(c - 3, c), 1e-3f) << "symmetric about the spot's centre";
+    EXPECT_NEAR(halfRed(c, c + 2), halfRed(c + 2, c), 1e-3f) << "same spread both ways";
+    EXPECT_EQ(halfRed(1, 1), 0.0f) << "far corners stay dark";
+    // Rows through the spot's centre line (between texels), read on each side.
+    const double fullSpread = spread(full, Size, Size / 2, Size / 2.0, 1.0);
+    const double halfSpread = spread(out, Half, Half / 2, Size / 2.0, 2.0);
+    EXPECT_GT(halfSpread, fullSpread * 0.8);
+    EXPECT_LT(halfSpread, fullSpread * 1.8);
 }
 
 TEST_F(BloomGLTest, UntouchedClearGreyDoesNotGlowNorHaloTheEdgesOfWhatWasDrawn)

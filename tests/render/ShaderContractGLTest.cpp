@@ -58,8 +58,8 @@ std::vector<ProgramContract> contracts(bool freeCamera)
         {"textureBloom", f.textureBloom, PerFrame + PerModel + PhongMaterial, Fog},
         {"instancing", f.instancing, PerFrame + PbrMaterial + fog, PerModel + noFog},
         {"composite", f.composite, {"screenTexture", "bloomTexture", "brightness"}, PerFrame},
-        {"blur", f.blur, {"screenTexture", "horizontal"}, PerFrame},
-        {"text", f.text, {"textureSampler", "tint"}, PerFrame},
+        {"blur", f.blur, {"screenTexture", "horizontal", "sourceStride"}, PerFrame},
+        {"text", f.text, {"textureSampler", "tint", "windowExposure"}, PerFrame},
     };
 }
 

@@ -1,0 +1,98 @@
+#include "render/FrameTargets.h"
+
+#include "game/Game.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+// The clear colour marks sky no scene program reached; the blur and the composite recognise it.
+constexpr float ClearGrey[4] = {0.45f, 0.45f, 0.45f, 1.0f};
+// A resolved, downsampled or scaled-up edge would blend that grey into its neighbours, where it
+// can no longer be recognised: grey halos round every tree. Those targets are cleared with what
+// the composite turns the grey into (framebuffer.frag's night mist) and with no glow instead.
+constexpr float NightMist[4] = {0.010f, 0.014f, 0.022f, 1.0f};
+constexpr float NoGlow[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+
+} // namespace
+
+PixelSize scaledSize(PixelSize size, float scale)
+{
+    return {std::max(1, static_cast<int>(std::lround(size.width * static_cast<double>(scale)))),
+            std::max(1, static_cast<int>(std::lround(size.height * static_cast<double>(scale))))};
+}
+
+PixelSize bloomSize(PixelSize scene, BloomQuality quality)
+{
+    if (quality == BloomQuality::Full)
+        return scene;
+    return {std::max(1, (scene.width + 1) / 2), std::max(1, (scene.height + 1) / 2)};
+}
+
+FrameTargets::FrameTargets(PixelSize window, const RenderQuality& quality)
+    : window_(window), scene_(scaledSize(window, quality.renderScale)), bloom_(bloomSize(scene_, quality.bloom)),
+      quality_(quality), hdr_(createHdrFramebuffer(scene_.width, scene_.height, quality.samples)),
+      pingpong_(createPingPongFramebuffers(bloom_.width, bloom_.height))
+{
+}
+
+FrameTargets::~FrameTargets() { release(); }
+
+FrameTargets::FrameTargets(FrameTargets&& other) noexcept
+    : window_(other.window_), scene_(other.scene_), bloom_(other.bloom_), quality_(other.quality_),
+      hdr_(std::exchange(other.hdr_, HdrTargets{})), pingpong_(std::exchange(other.pingpong_, PingPongTargets{}))
+{
+}
+
+FrameTargets& FrameTargets::operator=(FrameTargets&& other) noexcept
+{
+    if (this != &other) {
+        release();
+        window_ = other.window_;
+        scene_ = other.scene_;
+        bloom_ = other.bloom_;
+        quality_ = other.quality_;
+        hdr_ = std::exchange(other.hdr_, HdrTargets{});
+        pingpong_ = std::exchange(other.pingpong_, PingPongTargets{});
+    }
+    return *this;
+}
+
+void FrameTargets::release()
+{
+    if (hdr_.framebuffer != 0)
+        destroyHdrFramebuffer(hdr_);
+    if (pingpong_.framebuffers[0] != 0)
+        destroyPingPongFramebuffers(pingpong_);
+}
+
+void FrameTargets::beginScene() const
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, hdr_.drawFramebuffer());
+    glViewport(0, 0, scene_.width, scene_.height);
+    glEnable(GL_DEPTH_TEST);
+    glClearColor(ClearGrey[0], ClearGrey[1], ClearGrey[2], ClearGrey[3]);
+    if (quality_.samples == 0 && quality_.renderScale == 1.0f && quality_.bloom == BloomQuality::Full) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
+    glClearBufferfv(GL_COLOR, 0, NightMist);
+    glClearBufferfv(GL_COLOR, 1, NoGlow);
+    glClear(GL_DEPTH_BUFFER_BIT);
+}
+
+void FrameTargets::composite(Game& game) const
+{
+    resolveHdrFramebuffer(hdr_);
+    glViewport(0, 0, bloom_.width, bloom_.height);
+    const bool horizontal =
+        game.blurBloom(hdr_.brightColorTexture, pingpong_.framebuffers, pingpong_.textures, quality_.bloom);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, window_.width, window_.height);
+    glDisable(GL_DEPTH_TEST);
+    glClearColor(ClearGrey[0], ClearGrey[1], ClearGrey[2], ClearGrey[3]);
+    glClear(GL_COLOR_BUFFER_BIT);
+    game.drawComposite(hdr_.sceneColorTexture, horizontal ? pingpong_.textures[0] : pingpong_.textures[1]);
+}
