@@ -75,6 +75,14 @@ Percentiles percentilesOf(std::vector<double> values)
             percentileOfSorted(values, 0.99), values.back()};
 }
 
+void BenchmarkReport::noteEventFrame(BenchmarkEvent event, double wallMs)
+{
+    if (!eventFrameMs)
+        eventFrameMs.emplace();
+    double& slowest = (*eventFrameMs)[static_cast<std::size_t>(event)];
+    slowest = std::max(slowest, wallMs);
+}
+
 std::string benchmarkJson(const BenchmarkReport& report)
 {
     std::vector<double> frameMs;
@@ -97,6 +105,11 @@ std::string benchmarkJson(const BenchmarkReport& report)
         out += ",\"ghosts\":" + std::to_string(*report.ghosts);
     out += ",\"warmupFrames\":" + std::to_string(report.warmupFrames);
     out += ",\"frameMs\":" + percentilesJson(percentilesOf(std::move(frameMs)));
+    if (report.eventFrameMs) {
+        const auto& e = *report.eventFrameMs;
+        out += ",\"eventFrameMs\":{\"burst\":" + number(e[0], 3) + ",\"reset\":" + number(e[1], 3) +
+               ",\"spawn\":" + number(e[2], 3) + "}";
+    }
     out += ",\"phaseCpuMs\":" + phaseMediansJson(report.frames, [](const FrameTiming& f) { return f.cpuMs; });
     out += ",\"phaseWallMs\":" + phaseMediansJson(report.frames, [](const FrameTiming& f) { return f.wallPhaseMs; });
     return out + "}";

@@ -14,6 +14,10 @@ enum class FramePhase { Input, Physics, Update, Draw, Post, Swap };
 inline constexpr std::size_t FramePhaseCount = 6;
 const char* framePhaseName(FramePhase phase);
 
+// What a --benchmark walk drives into its measured frames besides the walk itself.
+enum class BenchmarkEvent { Burst, Reset, Spawn };
+inline constexpr std::size_t BenchmarkEventCount = 3;
+
 struct FrameTiming {
     double wallMs = 0.0;
     std::array<double, FramePhaseCount> cpuMs{};  // this thread's CPU time in each phase
@@ -43,6 +47,11 @@ struct BenchmarkReport {
     std::optional<int> ghosts;                  // ghosts in the world while measuring
     long warmupFrames = 0;
     std::vector<FrameTiming> frames;
+    // The slowest measured frame that held each driven event (burst, reset, spawn), in
+    // milliseconds; level runs only. They are among frames too: the percentiles include them.
+    std::optional<std::array<double, BenchmarkEventCount>> eventFrameMs;
+
+    void noteEventFrame(BenchmarkEvent event, double wallMs);
 };
 
 // One line, no newline.

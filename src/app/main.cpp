@@ -2,6 +2,7 @@
 // The order of one frame is written down here once: input -> physics -> game -> draw -> post.
 // --benchmark times the same frames, phase by phase, and adds nothing in between.
 #include "app/BenchmarkBare.h"
+#include "app/BenchmarkEvents.h"
 #include "app/BenchmarkGhosts.h"
 #include "app/BenchmarkPath.h"
 #include "app/BenchmarkPhaseTimer.h"
@@ -334,8 +335,13 @@ int main(int argc, char** argv)
         return failStartup(e.what());
     }
     std::optional<GhostWarmUp> warmUp;
-    if (options.benchmark == BenchmarkMode::Level)
+    std::optional<BenchmarkEvents> events;
+    if (options.benchmark == BenchmarkMode::Level) {
         warmUp.emplace(*game, clock);
+        events.emplace(*game, *warmUp);
+        report.eventFrameMs.emplace();
+    }
+    std::optional<BenchmarkEvent> frameEvent;
     FramePhaseTimer phases;
     bool warming = warmUp.has_value();
     long measuredFrame = 0;
@@ -352,6 +358,7 @@ int main(int argc, char** argv)
     while (!glfwWindowShouldClose(window)) {
         if (warming)
             warming = warmUp->beforeFrame();
+        frameEvent = events && !warming ? events->beforeFrame(measuredFrame) : std::nullopt;
         if (benchmarking && !bare)
             keepPlayerAlive();
         phases.startFrame();
@@ -454,10 +461,13 @@ int main(int argc, char** argv)
         }
         if (benchmarking) {
             const FrameTiming timing = phases.finishFrame();
-            if (!warming)
-                report.frames.push_back(timing);
-            else
+            if (warming) {
                 ++report.warmupFrames;
+            } else {
+                report.frames.push_back(timing);
+                if (frameEvent)
+                    report.noteEventFrame(*frameEvent, timing.wallMs);
+            }
         }
         if (options.frames && framesDone >= *options.frames)
             glfwSetWindowShouldClose(window, GLFW_TRUE);

@@ -6,6 +6,7 @@
 #include "physics/Actor.h"
 #include "render/ParticleSystem.h"
 #include "scene/GameObject.h"
+#include "scene/Model.h"
 
 #include <malloc.h>
 
@@ -39,6 +40,11 @@ void Game::reset()
     objects.clear();
     particleSystems.clear();
     treeBoxes.clear();
+    texturesOverReset.clear();
+    for (const auto& model : level.ownedModels)
+        for (const Texture& texture : model->mesh.textures)
+            if (texture.gpu)
+                texturesOverReset.push_back(texture.gpu);
     level = Level();
     // Hand the old level's pages back before the new one is built, so a long session of
     // games keeps a steady footprint instead of a high-water mark.

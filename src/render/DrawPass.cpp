@@ -20,6 +20,15 @@
 
 namespace {
 
+// Whether any of object can land on screen: its bounding sphere against the exact view volume.
+// Leaving the rest out changes no pixel and spares the rasteriser their vertices.
+bool inView(const GameObject& object, const Frustum& view)
+{
+    if (object.model == nullptr || !object.boundingVolume || object.model->mesh.instanceCount != 1)
+        return true; // the forest leaves out its own trees
+    return placedOnFrustum(*object.boundingVolume, object.model->modelMatrix, view);
+}
+
 // Opaque objects in reverse order of the list: the ghosts and items (usually near the player)
 // first, then the forest, then the ground everything stands on. With the trees' instances
 // nearest first too, most hidden fragments fail the depth test before they are shaded.
@@ -28,6 +37,8 @@ void drawNearFirst(const std::vector<GameObject*>& shown, const Camera& camera)
     const Frustum view = frustumFromViewProjection(camera.getViewProjectionMatrix());
     for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
         GameObject* object = *it;
+        if (!inView(*object, view))
+            continue;
         if (object->model != nullptr)
             object->model->orderInstances(view, camera.getPosition());
         object->draw();
@@ -52,8 +63,18 @@ void Game::draw()
     }
     if (!renderingEnabled)
         return;
+    // Every model of the level is on the GPU before its first draw is due: a ghost that spawns
+    // or a tree that comes into view costs its frame nothing extra, and after a reset the new
+    // level takes over the textures the old one left.
+    for (const auto& model : level.ownedModels)
+        model->upload();
+    texturesOverReset.clear();
     drawNearFirst(cullingEnabled ? shown : objects, *camera);
 
+    if (!particleDrawingWarm) {
+        ParticleSystem::warmUp(particleShader, camera);
+        particleDrawingWarm = true;
+    }
     for (ParticleSystem* particles : particleSystems)
         particles->draw();
     if (!hudOverComposite)
@@ -87,6 +108,7 @@ void Game::destroy()
     std::vector<GameObject*>().swap(treeBoxes);
     std::vector<ParticleSystem*>().swap(particleSystems);
     std::vector<GameObject*>().swap(objects);
+    texturesOverReset.clear();
 
     // Shared references, last declared first; the shaders last of all, textureShader last.
     physicsDebugOverlay.reset();

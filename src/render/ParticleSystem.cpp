@@ -4,6 +4,8 @@
 #include "render/Shader.h"
 #include "scene/Texture.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr float billboardCorners[] = {-0.5f, -0.5f, 0.0f, 0.5f, -0.5f, 0.0f, -0.5f, 0.5f, 0.0f, 0.5f, 0.5f, 0.0f};
@@ -28,12 +30,15 @@ void orphanAndFill(const gl::Buffer& buffer, GLsizeiptr capacity, GLsizeiptr use
 } // namespace
 
 ParticleSystem::ParticleSystem(std::shared_ptr<Shader> shader, Camera* camera, vec3 position)
-    : camera(camera), position(position), shader(std::move(shader)),
-      positionData(std::make_unique<float[]>(MaxParticles * 4)),
-      colorData(std::make_unique<std::uint8_t[]>(MaxParticles * 4)) {
+    : ParticleSystem(std::move(shader), camera, position, KeepPool{}) {
     // A new burst ends every particle of the earlier ones.
     freeAllParticles();
 }
+
+ParticleSystem::ParticleSystem(std::shared_ptr<Shader> shader, Camera* camera, vec3 position, KeepPool)
+    : camera(camera), position(position), shader(std::move(shader)),
+      positionData(std::make_unique<float[]>(MaxParticles * 4)),
+      colorData(std::make_unique<std::uint8_t[]>(MaxParticles * 4)) {}
 
 void ParticleSystem::update(float dt) {
     const vec3 eye = camera != nullptr ? camera->getPosition() : vec3(0.0f);
@@ -108,4 +113,19 @@ void ParticleSystem::release() {
     texture.reset();
     vao.reset();
     shader.reset();
+}
+
+void ParticleSystem::warmUp(std::shared_ptr<Shader> shader, Camera* camera) {
+    if (!shader || camera == nullptr) return;
+    ParticleSystem speck(std::move(shader), camera, vec3(0.0f), KeepPool{});
+    const vec3 behind = camera->getPosition() - camera->front * 10.0f;
+    float* at = speck.positionData.get();
+    at[0] = behind.x;
+    at[1] = behind.y;
+    at[2] = behind.z;
+    at[3] = 1.0f;
+    std::fill_n(speck.colorData.get(), 4, std::uint8_t{0});
+    speck.count = 1;
+    speck.draw();
+    speck.release();
 }

@@ -39,6 +39,13 @@ public:
     // Frees the arrays and GL objects and lets go of the shader; the object stays.
     void release();
 
+    // Draws one speck behind camera, where clipping leaves nothing of it: the software
+    // rasteriser builds the particle program's code now rather than in the frame of the first
+    // burst. Leaves the particle pool alone. Needs a current context, in the scene pass.
+    static void warmUp(std::shared_ptr<Shader> shader, Camera* camera);
+
 private:
+    struct KeepPool {};
+    ParticleSystem(std::shared_ptr<Shader> shader, Camera* camera, vec3 position, KeepPool);
     void upload();
 };

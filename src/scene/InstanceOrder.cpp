@@ -23,14 +23,19 @@ Plane planeFromRow(const vec4& row)
     return plane;
 }
 
-// The instance matrix places the sphere and its largest column scale grows it.
 bool instanceOnFrustum(const mat4& m, const Sphere& meshBounds, const Frustum& frustum)
 {
-    const vec3 scale(glm::length(vec3(m[0])), glm::length(vec3(m[1])), glm::length(vec3(m[2])));
-    return meshBounds.isOnFrustum(frustum, m, scale);
+    return placedOnFrustum(meshBounds, m, frustum);
 }
 
 } // namespace
+
+bool placedOnFrustum(const Sphere& meshBounds, const mat4& placement, const Frustum& frustum)
+{
+    const mat4& m = placement;
+    const vec3 scale(glm::length(vec3(m[0])), glm::length(vec3(m[1])), glm::length(vec3(m[2])));
+    return meshBounds.isOnFrustum(frustum, m, scale);
+}
 
 Frustum frustumFromViewProjection(const mat4& m)
 {

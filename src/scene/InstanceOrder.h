@@ -12,6 +12,10 @@
 // beyond it, so what it leaves out is invisible.
 Frustum frustumFromViewProjection(const mat4& viewProjection);
 
+// Whether meshBounds, placed by placement and grown by its largest column scale, reaches into
+// the frustum.
+bool placedOnFrustum(const Sphere& meshBounds, const mat4& placement, const Frustum& frustum);
+
 // Fills order with the indices of the instances whose bounding sphere (meshBounds placed and
 // grown by the instance matrix) reaches into view, nearest to eye first. Drawn in that order,
 // hidden fragments fail the depth test before they are shaded, which is most of what a software

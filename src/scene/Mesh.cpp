@@ -103,17 +103,17 @@ int Mesh::textureAvailable() const {
                                               [counted](const Texture& t) { return t.type == counted; }));
 }
 
-void Mesh::draw(const Shader& shader) {
+void Mesh::draw(Shader& shader) {
     setupMesh();
-    const GLuint program = shader.program;
-    auto location = [program](const char* name) { return glGetUniformLocation(program, name); };
-    auto setVec3 = [&](const char* name, const vec3& v) { glUniform3f(location(name), v.x, v.y, v.z); };
+    // The program's own cache: asking GL for each name at every draw was a good part of the
+    // main thread's submission time.
+    auto setVec3 = [&](const char* name, const vec3& v) { shader.setVec3(name, v); };
     const Material& material = firstMaterial();
 
     if (!hasTextures) {
         setVec3("materialCoefficients", vec3(0.5f, 0.5f, 0.4f));
-        glUniform1f(location("specularAlpha"), material.shininess);
-        glUniform1i(location("textureAvailable"), 0);
+        shader.setFloat("specularAlpha", material.shininess);
+        shader.setInt("textureAvailable", 0);
         setVec3("diffuseColor", material.diffuse);
         setVec3("ambientColor", material.ambient);
         setVec3("specularColor", material.specular);
@@ -123,14 +123,14 @@ void Mesh::draw(const Shader& shader) {
         const std::size_t units = std::min<std::size_t>(textures.size(), maxTextureUnits());
         for (std::size_t i = 0; i < units; ++i) {
             glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i));
-            glUniform1i(location(textures[i].type.c_str()), static_cast<GLint>(i));
+            shader.setInt(textures[i].type, static_cast<GLint>(i));
             glBindTexture(GL_TEXTURE_2D, textures[i].id);
         }
-        glUniform1i(location("textureAvailable"), textureAvailable());
+        shader.setInt("textureAvailable", textureAvailable());
         glActiveTexture(GL_TEXTURE0);
         if (!pbr) {
             setVec3("materialCoefficients", vec3(0.5f, 0.5f, 0.4f));
-            glUniform1f(location("specularAlpha"), material.shininess);
+            shader.setFloat("specularAlpha", material.shininess);
         }
     }
 

@@ -66,7 +66,7 @@ public:
     // Creates the buffers, the vertex array and the textures; does nothing the second time.
     void setupMesh();
     // Expects shader's program to be current; uploads the material and draws.
-    void draw(const Shader& shader);
+    void draw(Shader& shader);
     // Instanced meshes: the following draws show only these instances (indices into
     // instanceMatrices), in this order. Needs a current context.
     void setInstanceOrder(const std::vector<std::uint32_t>& order);

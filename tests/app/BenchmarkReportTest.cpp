@@ -75,6 +75,11 @@ TEST(BenchmarkJson, LevelReportHasEveryKeyWithTheSummaries)
     r.warmupFrames = 18;
     for (double ms : {30.0, 10.0, 20.0})
         r.frames.push_back(frameOf(ms, ms / 10.0));
+    // Spawns come a frame at a time: the slowest of them is the one reported.
+    r.noteEventFrame(BenchmarkEvent::Spawn, 12.0);
+    r.noteEventFrame(BenchmarkEvent::Reset, 30.0);
+    r.noteEventFrame(BenchmarkEvent::Spawn, 14.0);
+    r.noteEventFrame(BenchmarkEvent::Spawn, 11.0);
 
     const std::string line = benchmarkJson(r);
     EXPECT_EQ(line.rfind("{\"benchmark\":\"level\"", 0), 0u) << line;
@@ -88,6 +93,8 @@ TEST(BenchmarkJson, LevelReportHasEveryKeyWithTheSummaries)
         {"frameMs.median", 20},  {"frameMs.p95", 29},     {"frameMs.p99", 29.8},    {"frameMs.max", 30},
         // Medians per phase: cpu base 2 ms times the phase's position; wall twice that.
         {"phaseCpuMs.input", 2}, {"phaseCpuMs.swap", 12}, {"phaseWallMs.post", 20},
+        // No burst frame was noted: 0 says the run did not reach it.
+        {"eventFrameMs.burst", 0}, {"eventFrameMs.reset", 30}, {"eventFrameMs.spawn", 14},
     };
     for (const auto& [key, value] : expected) {
         ASSERT_TRUE(flat->numbers.count(key)) << key << " missing in " << line;
@@ -110,6 +117,7 @@ TEST(BenchmarkJson, BareReportLeavesOutTheLevelKeysAndSurvivesNoFrames)
     EXPECT_EQ(flat->numbers.at("frameMs.median"), 0);
     EXPECT_FALSE(flat->numbers.count("levelBuildSeconds"));
     EXPECT_FALSE(flat->numbers.count("ghosts"));
+    EXPECT_FALSE(flat->numbers.count("eventFrameMs.reset"));
 }
 
 TEST(BenchmarkJsonReader, RefusesMalformedLines)

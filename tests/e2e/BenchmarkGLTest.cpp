@@ -78,6 +78,29 @@ TEST_P(BenchmarkRun, PrintsOneCompleteReport)
     }
 }
 
+// A walk long enough to pass the burst, the reset and the ghosts spawning back: the report
+// names the frame each landed in, and the game plays on with every ghost back in the world.
+TEST_F(BenchmarkRun, MeasuresTheBurstResetAndSpawnFrames)
+{
+    GameDir dir(smallWindowSettings(160, 96));
+    const auto r = runGame(dir, {"--benchmark", "--frames", "100"});
+    ASSERT_FALSE(r.timedOut) << r.output;
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::vector<std::string> lines = reportLines(r.output);
+    ASSERT_EQ(lines.size(), 1u) << r.output;
+    const auto flat = benchjson::parse(lines[0]);
+    ASSERT_TRUE(flat) << lines[0];
+    EXPECT_EQ(flat->numbers.at("frames"), 100);
+    for (const char* event : {"burst", "reset", "spawn"}) {
+        const double ms = flat->numbers.at(std::string("eventFrameMs.") + event);
+        EXPECT_GT(ms, 0.0) << event;
+        EXPECT_LE(ms, flat->numbers.at("frameMs.max")) << event;
+    }
+    EXPECT_EQ(flat->numbers.at("ghosts"), 17);
+    EXPECT_EQ(r.output.find("You are dead!"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("Type = Error"), std::string::npos) << r.output;
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, BenchmarkRun,
                          testing::Values(BenchmarkCase{"level", "--benchmark", "level", true},
                                          BenchmarkCase{"bare", "--benchmark=bare", "bare", false}),

@@ -92,6 +92,21 @@ TEST(InstanceOrder, BoundsCentreOffTheOriginMovesWithTheInstance) {
     EXPECT_THAT(order, IsEmpty()) << "the origin itself is below the view";
 }
 
+// A single object (a ghost, a stone) is left out of the draw by the same test: its bounds turn
+// and shrink with its matrix, so an off-centre mesh turned into view is kept.
+TEST(InstanceOrder, SingleObjectsBoundsFollowTheirTurnAndScale) {
+    const Frustum view = frustumFromViewProjection(viewProjection());
+    // Centre 10 along +x of the mesh: at (10, 0, -15) it is off to the right.
+    const Sphere sideways(vec3(10, 0, 0), 1.0f);
+    const mat4 at = placed(vec3(0, 0, -15));
+    EXPECT_FALSE(placedOnFrustum(sideways, at, view));
+    // Turned a quarter about y, +x becomes -z: straight ahead.
+    EXPECT_TRUE(placedOnFrustum(sideways, glm::rotate(at, glm::radians(90.0f), vec3(0, 1, 0)), view));
+    // Halved (as the backpack is), the centre comes to (5, 0, -15): in view, tan 30 * 15 = 8.7.
+    EXPECT_TRUE(placedOnFrustum(sideways, placed(vec3(0, 0, -15), 0.5f), view));
+    EXPECT_FALSE(placedOnFrustum(unitBounds, placed(vec3(0, 0, 3)), view)) << "behind the eye";
+}
+
 TEST(InstanceOrder, EqualDistancesKeepTheirPlacementOrder) {
     const std::vector<mat4> instances = {placed(vec3(3, 0, -8)), placed(vec3(-3, 0, -8)), placed(vec3(0, 3, -8))};
     std::vector<std::uint32_t> order;

@@ -1,0 +1,36 @@
+#include "app/BenchmarkEvents.h"
+
+#include "app/BenchmarkPath.h"
+#include "app/Camera.h"
+#include "game/Game.h"
+#include "game/GameGlobals.h"
+
+namespace {
+// Close enough to fill a good part of the screen, as a hit does.
+constexpr float BurstDistance = 3.0f;
+} // namespace
+
+std::optional<BenchmarkEvent> BenchmarkEvents::beforeFrame(long frame)
+{
+    const long inLoop = frame % PathLoopFrames;
+    if (inLoop == BenchmarkResetFrame) {
+        // Game::update acts on the request as it does when the reset timer sets it.
+        game_.resetRequested = true;
+        respawning_ = true;
+        return BenchmarkEvent::Reset;
+    }
+    if (respawning_) {
+        respawning_ = spawns_.beforeFrame();
+        if (respawning_)
+            return BenchmarkEvent::Spawn;
+    }
+    if (inLoop == BenchmarkBurstFrame && game_.camera != nullptr) {
+        vec3 ahead = game_.camera->front;
+        ahead.y = 0.0f;
+        ahead = glm::length(ahead) > 0.0f ? glm::normalize(ahead) : vec3(0.0f, 0.0f, -1.0f);
+        const vec3 at = game_.camera->getPosition() + ahead * BurstDistance;
+        burstPosition = vec3(at.x, 0.0f, at.z);
+        return BenchmarkEvent::Burst;
+    }
+    return std::nullopt;
+}
