@@ -229,9 +229,11 @@ TEST_F(PostProcessGLTest, ReplacedFrameTargetsFreeTheOldFramebuffers)
     EXPECT_TRUE(targets.complete());
     EXPECT_EQ(targets.scene(), (PixelSize{32, 64}));
     const std::array<GLuint, 2> now = {targets.hdr().multisampleFramebuffer, targets.pingpong().framebuffers[0]};
-    for (GLuint old : {oldScene, oldBloom})
-        if (std::find(now.begin(), now.end(), old) == now.end())
+    for (GLuint old : {oldScene, oldBloom}) {
+        if (std::find(now.begin(), now.end(), old) == now.end()) {
             EXPECT_FALSE(glIsFramebuffer(old)) << "framebuffer " << old << " left behind";
+        }
+    }
 }
 
 TEST_F(PostProcessGLTest, FullScreenQuadCoversClipSpaceWithMatchingUv)

@@ -37,8 +37,9 @@ TEST_P(MipChain, AveragesEachLevelFromTheOneAbove)
         EXPECT_EQ(chain[i].height, c.sizes[i].second) << "level " << i + 1;
         EXPECT_EQ(chain[i].channels, c.base.channels);
     }
-    if (!chain.empty())
+    if (!chain.empty()) {
         EXPECT_EQ(chain.back().pixels, c.lastLevel);
+    }
 }
 
 const MipCase mipCases[] = {
