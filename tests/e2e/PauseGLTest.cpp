@@ -123,6 +123,12 @@ protected:
 // unpaused frames and the countdown goes on.
 TEST_F(Pause, TenSecondsPausedMidGameMoveNothing)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer checks the pause's code; ten seconds of real time are the ordinary build's.
+    const auto pauseLength = std::chrono::seconds(2);
+#else
+    const auto pauseLength = std::chrono::seconds(10);
+#endif
     const std::vector<std::string> args{"--frames", "100000", "--fixed-dt", "0.1"};
     const auto invincible = [](const TraceFrame& f) { return f.flag("invincible").value_or(false); };
     // Fixed frame times make the touch come at the same frame on every run: find it first.
@@ -141,14 +147,14 @@ TEST_F(Pause, TenSecondsPausedMidGameMoveNothing)
         if (!awaitTrace([](const auto& frames) { return !frames.empty() && paused(frames.back()); }))
             return;
         const auto since = std::chrono::steady_clock::now();
-        std::this_thread::sleep_for(std::chrono::seconds(10));
+        std::this_thread::sleep_for(pauseLength);
         xdotool({"windowfocus", "--sync", gameWindow()});
         xdotool({"key", "p"});
         pausedSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
         awaitTrace([](const auto& frames) { return framesAfterPause(frames) > 60; });
     });
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_GE(pausedSeconds, 10.0);
+    EXPECT_GE(pausedSeconds, std::chrono::duration<double>(pauseLength).count());
 
     const auto frames = trace();
     const std::size_t from = firstWhere(frames, paused);
@@ -157,7 +163,7 @@ TEST_F(Pause, TenSecondsPausedMidGameMoveNothing)
     while (to < frames.size() && paused(frames[to]))
         ++to;
     ASSERT_LT(to + 40, frames.size()) << "the game did not go on after P";
-    EXPECT_GT(to - from, 20u) << "frames are drawn while paused";
+    EXPECT_GT(to - from, 2u * static_cast<std::size_t>(pauseLength.count())) << "frames are drawn while paused";
     EXPECT_GT(frames[from].count("\"name\":\"ghost\""), 0);
     EXPECT_TRUE(invincible(frames[from]));
     for (std::size_t i = from; i < to; ++i)

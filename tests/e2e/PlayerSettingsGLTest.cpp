@@ -154,4 +154,60 @@ TEST_F(PlayerSettings, BrightnessScalesThePictureAndOneKeepsItExactly)
     EXPECT_GT(meanOf(twice), meanOf(plain) * 1.3) << meanOf(twice) << " vs " << meanOf(plain);
 }
 
+// Antialiasing multisamples the scene: off by default, so 0 is today's picture to the bit; 4
+// softens the edges of trees and ghosts against the mist (the neighbour steps shrink) and changes
+// little else; more than the driver draws is named once and drawn at its most.
+TEST_F(PlayerSettings, AntialiasingSoftensTheEdgesAndZeroKeepsThePicture)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "a picture comparison: the ordinary build's (the samples' code runs in the render tests)";
+#endif
+    // Sum of squared steps between horizontal neighbours: a hard edge made of two steps of half
+    // the height counts half as much, so a softened picture scores lower.
+    const auto stepEnergy = [](const Image& image) {
+        double sum = 0.0;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 1; x < image.width; ++x)
+                for (int c = 0; c < 3; ++c) {
+                    const std::size_t at = (static_cast<std::size_t>(y) * image.width + x) * 3 + c;
+                    const double step = double(image.rgb[at]) - double(image.rgb[at - 3]);
+                    sum += step * step;
+                }
+        return sum;
+    };
+    const auto picture = [&](const std::string& ownFile, std::string* output = nullptr) {
+        dir.writeFile("config/murkhollow/settings.ini", ownFile);
+        const auto r = play();
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        if (output)
+            *output = r.output;
+        return shot();
+    };
+    const Image plain = picture("");
+    const Image off = picture("[window]\nantialiasing = 0\n");
+    const Image four = picture("[window]\nantialiasing = 4\n");
+    std::string output;
+    const Image many = picture("[window]\nantialiasing = 16\n", &output);
+    ASSERT_TRUE(plain.valid());
+    ASSERT_EQ(four.rgb.size(), plain.rgb.size());
+    EXPECT_EQ(off.rgb, plain.rgb);
+
+    double difference = 0.0;
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < plain.rgb.size(); ++i) {
+        const int d = std::abs(int(four.rgb[i]) - int(plain.rgb[i]));
+        difference += d;
+        changed += d > 0 ? 1 : 0;
+    }
+    EXPECT_GT(changed, plain.rgb.size() / 200) << "samples changed next to nothing";
+    EXPECT_LT(difference / double(plain.rgb.size()), 4.0) << "more than the edges changed";
+    EXPECT_LT(stepEnergy(four), stepEnergy(plain) * 0.97) << stepEnergy(four) << " vs " << stepEnergy(plain);
+
+    // The suite draws with Mesa's software renderer, whose most is 4 samples.
+    EXPECT_EQ(countLines(output, "Ignoring settings value antialiasing = 16 (this driver draws at most 4 samples); using 4"),
+              1)
+        << output;
+    EXPECT_EQ(many.rgb, four.rgb);
+}
+
 } // namespace
