@@ -106,12 +106,17 @@ TEST_P(SoundRecording, LoopIsHeardWithoutGapsUntilStopped)
 TEST_P(SoundRecording, DroppedHandleStillPlaysToTheEnd)
 {
     const fs::path tone = audiotest::toneMp3(440, 0.3);
+    const double firstAt = secondsSince(start_);
     engine_->play2D(tone.string(), false, true).reset();
     engine_->play2D(tone.string(), false, false);
+    // The two overlap by as much as the second call came later: a slow build (ThreadSanitizer)
+    // starts it a mixing period or two after the first.
+    const double secondLater = secondsSince(start_) - firstAt;
     playFor(*engine_, 0.6);
     const audiotest::AudibleSpan span = audiotest::audibleSpan(finishRecording());
     ASSERT_TRUE(span.heard());
-    EXPECT_NEAR(span.length(), 0.3, 0.04);
+    EXPECT_GE(span.length(), 0.3 - 0.04);
+    EXPECT_LE(span.length(), 0.3 + 0.04 + secondLater);
 }
 
 // A pause holds a sound where it is: silence while paused, the handle not finished, and at
