@@ -231,6 +231,10 @@ int main(int argc, char** argv)
     // The scene is drawn into a framebuffer of its own, multisampled when the player asks;
     // samples of the window would only smooth the HUD, at a high price in software GL.
     glfwWindowHint(GLFW_SAMPLES, 0);
+    // Nothing depth-tests on the window (the composite and the HUD are flat), so it needs no
+    // depth or stencil buffer: a window-sized allocation saved, cleared by software GL at start-up.
+    glfwWindowHint(GLFW_DEPTH_BITS, 0);
+    glfwWindowHint(GLFW_STENCIL_BITS, 0);
 
     GLFWwindow* window = nullptr;
     if (settings.fullscreen) {

@@ -65,10 +65,14 @@ HdrTargets createHdrFramebuffer(int width, int height, int samples)
     target.brightColorTexture = createColorTexture(GL_RGB16F, width, height);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, target.brightColorTexture, 0);
     glDrawBuffers(2, BothAttachments);
+    // Colour the driver could not allocate (a window larger than its textures) fails the target
+    // whatever follows; allocating the depth as well, as large again, would only delay saying so.
+    target.complete = reportIfIncomplete();
+    if (!target.complete)
+        return target;
 
     if (target.samples > 0) {
         // The resolved textures need no depth; the multisampled colour and depth go together.
-        target.complete = reportIfIncomplete();
         glGenFramebuffers(1, &target.multisampleFramebuffer);
         glBindFramebuffer(GL_FRAMEBUFFER, target.multisampleFramebuffer);
         for (int i = 0; i < 2; ++i) {
@@ -81,7 +85,7 @@ HdrTargets createHdrFramebuffer(int width, int height, int samples)
     target.depthStencilRenderbuffer = createRenderbuffer(GL_DEPTH24_STENCIL8, target.samples, width, height);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
                               target.depthStencilRenderbuffer);
-    target.complete = reportIfIncomplete() && (target.samples == 0 || target.complete);
+    target.complete = reportIfIncomplete();
     return target;
 }
 

@@ -82,7 +82,10 @@ TEST_F(Gameplay, EscapeEndsTheProgramCleanly)
 
 TEST_F(Gameplay, APlayerWhoNeverMovesIsCaughtByGhostsAndTheGameRestarts)
 {
-    const auto r = play({"--frames", "1400", "--fixed-dt", "0.1"});
+    // A fixed-step run is exact: the third ghost hit comes at frame 436 and the new game's first
+    // frame at 441, in every build. 600 frames leave a margin for slower ghosts without playing
+    // the next games through.
+    const auto r = play({"--frames", "600", "--fixed-dt", "0.1"});
     ASSERT_FALSE(r.timedOut);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const std::string& out = r.output;
