@@ -73,9 +73,9 @@ vec3 brightPart(vec3 color)
 
 uniform vec3 diffuseColor;
 uniform sampler2D albedoTexture;
+// The mesh binds one texture of occlusion, metallic and roughness to all three of its maps'
+// samplers; this program reads it through aoTexture.
 uniform sampler2D aoTexture;
-uniform sampler2D metallicTexture;
-uniform sampler2D roughTexture;
 
 const float PI = 3.14159265;
 
@@ -115,9 +115,11 @@ vec3 litColor(out vec3 albedo)
     if (textureAvailable >= 1) {
         if (textureAvailable >= 2)
             albedo = texture(albedoTexture, uv).rgb;
-        ao = texture(aoTexture, uv).r;
-        metallic = texture(metallicTexture, uv).r;
-        roughness = clamp(texture(roughTexture, uv).r, 0.05, 1.0);
+        // Occlusion, metallic and roughness come packed in one texture (r, g, b).
+        vec3 surfaceMaps = texture(aoTexture, uv).rgb;
+        ao = surfaceMaps.r;
+        metallic = surfaceMaps.g;
+        roughness = clamp(surfaceMaps.b, 0.05, 1.0);
         n = mappedNormal(n);
     }
     vec3 v = normalize(camera_world - worldPosition);

@@ -35,6 +35,7 @@
 #include "render/FrameTargets.h"
 #include "render/Hud.h"
 #include "render/ShaderSet.h"
+#include "scene/AssetPrefetch.h"
 #include "scene/Model.h"
 
 #include <GL/glew.h>
@@ -218,6 +219,10 @@ int main(int argc, char** argv)
         game->backgroundMusic.reset();
         game->soundEngine.reset();
     });
+    // The level's images decode on the second core while the window and its context open.
+    std::optional<AssetPrefetch> imagePrefetch;
+    if (!bare)
+        imagePrefetch.emplace(std::vector<std::string>{"assets/textures", "assets/fonts"});
     glfwSetErrorCallback(glfwErrorCallback);
     if (!glfwInit())
         return failStartup("Failed to init GLFW");
@@ -327,6 +332,7 @@ int main(int argc, char** argv)
             if (benchmarking)
                 prepareBenchmarkGame(*game);
             const double initStartMs = wallNowMs();
+            imagePrefetch->wait();
             game->soundVolumes = settings.mute ? audio::Volumes{0.0f, 0.0f}
                                                : audio::Volumes{settings.musicVolume, settings.effectsVolume};
             game->brightness = settings.brightness;

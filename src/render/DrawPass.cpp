@@ -29,18 +29,29 @@ bool inView(const GameObject& object, const Frustum& view)
     return placedOnFrustum(*object.boundingVolume, object.model->modelMatrix, view);
 }
 
+// Past this depth the mist leaves under 1.3 % of a surface's own colour (exp(-(38 x 0.055)^2)),
+// less than one step of the screen's 8 bits for anything the moon lights. A surface wholly past
+// it draws as the mist that the composite also shows where nothing was drawn, so it is left
+// out: a third of the forest in view. The ghosts' glow fades more slowly than their colour, so
+// they are drawn at any distance.
+constexpr float MistHidesBeyond = 38.0f;
+
 // Opaque objects in reverse order of the list: the ghosts and items (usually near the player)
 // first, then the forest, then the ground everything stands on. With the trees' instances
 // nearest first too, most hidden fragments fail the depth test before they are shaded.
-void drawNearFirst(const std::vector<GameObject*>& shown, const Camera& camera)
+void drawNearFirst(const std::vector<GameObject*>& shown, const Camera& camera, const Shader* glowingProgram,
+                   bool misty)
 {
     const Frustum view = frustumFromViewProjection(camera.getViewProjectionMatrix());
+    const Frustum mistFree = misty ? cutOffBeyond(view, camera.getPosition(), MistHidesBeyond) : view;
     for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
         GameObject* object = *it;
-        if (!inView(*object, view))
+        const bool glows = object->model != nullptr && object->model->shader.get() == glowingProgram;
+        const Frustum& volume = glows ? view : mistFree;
+        if (!inView(*object, volume))
             continue;
         if (object->model != nullptr)
-            object->model->orderInstances(view, camera.getPosition());
+            object->model->orderInstances(volume, camera.getPosition());
         object->draw();
     }
 }
@@ -69,7 +80,7 @@ void Game::draw()
     for (const auto& model : level.ownedModels)
         model->upload();
     texturesOverReset.clear();
-    drawNearFirst(cullingEnabled ? shown : objects, *camera);
+    drawNearFirst(cullingEnabled ? shown : objects, *camera, textureBloomShader.get(), fogActive && !camera->freeCamera);
 
     if (!particleDrawingWarm) {
         ParticleSystem::warmUp(particleShader, camera);

@@ -51,6 +51,16 @@ Frustum frustumFromViewProjection(const mat4& m)
     return frustum;
 }
 
+Frustum cutOffBeyond(const Frustum& view, const vec3& eye, float distance)
+{
+    const vec3 ahead = view.nearFace.normal;
+    if (!(glm::dot(ahead, ahead) > 0.0f))
+        return view;
+    Frustum cut = view;
+    cut.farFace = Plane(eye + ahead * distance, -ahead);
+    return cut;
+}
+
 void orderVisibleInstances(const std::vector<mat4>& instanceMatrices, const Sphere& meshBounds, const Frustum& view,
                            const vec3& eye, std::vector<std::uint32_t>& order)
 {

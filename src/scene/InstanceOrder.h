@@ -12,6 +12,10 @@
 // beyond it, so what it leaves out is invisible.
 Frustum frustumFromViewProjection(const mat4& viewProjection);
 
+// view with its far face moved to distance ahead of eye (along the view's direction); view
+// itself when its near face has no direction.
+Frustum cutOffBeyond(const Frustum& view, const vec3& eye, float distance);
+
 // Whether meshBounds, placed by placement and grown by its largest column scale, reaches into
 // the frustum.
 bool placedOnFrustum(const Sphere& meshBounds, const mat4& placement, const Frustum& frustum);

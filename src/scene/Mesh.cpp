@@ -3,7 +3,10 @@
 #include "render/Shader.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
+#include <memory>
+#include <optional>
 #include <string>
 
 Mesh::Mesh(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices, std::vector<Material> materials)
@@ -52,12 +55,39 @@ GLint maxTextureUnits() {
     return units;
 }
 
+// The PBR program reads occlusion, metallic and roughness from one RGB texture, in that
+// channel order: three grey maps of one size, fetched once instead of three times (a good part
+// of a software rasteriser's work per fragment). Each slot keeps its place and unit in the list.
+std::optional<std::size_t> surfaceMapChannel(const std::string& type) {
+    if (type == "aoTexture") return 0;
+    if (type == "metallicTexture") return 1;
+    if (type == "roughTexture") return 2;
+    return std::nullopt;
+}
+
+// The slot whose directory the packed maps come from; none when the mesh has no such map.
+std::optional<std::size_t> firstSurfaceMap(const std::vector<Texture>& textures) {
+    for (std::size_t i = 0; i < textures.size(); ++i)
+        if (surfaceMapChannel(textures[i].type)) return i;
+    return std::nullopt;
+}
+
 } // namespace
 
 void Mesh::setupMesh() {
     if (isUploaded()) return;
+    const std::optional<std::size_t> packedMaps = pbr ? firstSurfaceMap(textures) : std::nullopt;
+    std::shared_ptr<const SharedTexture> packed;
+    if (packedMaps) {
+        std::array<std::string, 3> files;
+        for (const Texture& texture : textures)
+            if (const auto channel = surfaceMapChannel(texture.type)) files[*channel] = texture.fileName;
+        packed = acquireChannelPackedTexture(files, textures[*packedMaps].directory);
+    }
     for (Texture& texture : textures) {
-        texture.gpu = acquireSharedTexture(texture.fileName, texture.directory, texture.srgb);
+        texture.gpu = packed && surfaceMapChannel(texture.type)
+                          ? packed
+                          : acquireSharedTexture(texture.fileName, texture.directory, texture.srgb);
         texture.id = texture.gpu ? texture.gpu->id() : 0;
     }
 

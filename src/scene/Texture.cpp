@@ -273,3 +273,56 @@ std::shared_ptr<const SharedTexture> acquireSharedTexture(const std::string& fil
     slot = shared;
     return shared;
 }
+
+std::optional<DecodedImage> packFirstChannels(const std::array<const DecodedImage*, 3>& images) {
+    const DecodedImage* first = nullptr;
+    for (const DecodedImage* image : images)
+        if (first == nullptr && image != nullptr && image->width > 0 && image->height > 0) first = image;
+    if (first == nullptr) return std::nullopt;
+    DecodedImage packed;
+    packed.width = first->width;
+    packed.height = first->height;
+    packed.channels = 3;
+    const auto width = static_cast<std::size_t>(packed.width);
+    const auto height = static_cast<std::size_t>(packed.height);
+    packed.pixels.assign(width * height * 3, 0);
+    for (std::size_t c = 0; c < 3; ++c) {
+        const DecodedImage* image = images[c];
+        if (image == nullptr || image->width <= 0 || image->height <= 0 || image->channels <= 0) continue;
+        const auto sourceWidth = static_cast<std::size_t>(image->width);
+        const auto sourceHeight = static_cast<std::size_t>(image->height);
+        const auto sourceChannels = static_cast<std::size_t>(image->channels);
+        for (std::size_t y = 0; y < height; ++y) {
+            const std::size_t sourceY = y * sourceHeight / height;
+            for (std::size_t x = 0; x < width; ++x) {
+                const std::size_t sourceX = x * sourceWidth / width;
+                packed.pixels[(y * width + x) * 3 + c] =
+                    image->pixels[(sourceY * sourceWidth + sourceX) * sourceChannels];
+            }
+        }
+    }
+    return packed;
+}
+
+std::shared_ptr<const SharedTexture> acquireChannelPackedTexture(const std::array<std::string, 3>& fileNames,
+                                                                 const std::string& directory) {
+    std::array<std::shared_ptr<const DecodedImage>, 3> images;
+    std::string key = "packed";
+    for (std::size_t c = 0; c < 3; ++c) {
+        key += '\0';
+        if (fileNames[c].empty()) continue;
+        const std::string path = joinPath(directory, fileNames[c]);
+        key += path;
+        images[c] = decodeImageCached(path);
+    }
+    std::lock_guard lock(sharedMutex);
+    auto& slot = sharedTextures()[{key, false}];
+    if (auto existing = slot.lock()) return existing;
+    const std::optional<DecodedImage> packed = packFirstChannels({images[0].get(), images[1].get(), images[2].get()});
+    if (!packed) return nullptr;
+    gl::TextureName texture = uploadTexture(*packed, false);
+    if (!texture) return nullptr;
+    auto shared = std::make_shared<const SharedTexture>(std::move(texture));
+    slot = shared;
+    return shared;
+}

@@ -7,8 +7,10 @@
 
 #include <GL/glew.h>
 
+#include <array>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -60,6 +62,17 @@ private:
 // Needs a current context and an image that decodes; null otherwise (with the failure line).
 std::shared_ptr<const SharedTexture> acquireSharedTexture(const std::string& fileName, const std::string& directory,
                                                           bool srgb);
+
+// The first channel of up to three images side by side in one RGB image, at the first
+// present image's size (another size is sampled at the nearest texel); a missing image leaves
+// its channel 0. Null when none is present.
+std::optional<DecodedImage> packFirstChannels(const std::array<const DecodedImage*, 3>& images);
+
+// One RGB texture holding the first channel of each named image (see packFirstChannels),
+// shared like the single-image ones. Empty or failing names leave their channel 0; null when
+// none decodes (no failure line: the single maps report their own).
+std::shared_ptr<const SharedTexture> acquireChannelPackedTexture(const std::array<std::string, 3>& fileNames,
+                                                                 const std::string& directory);
 
 // One texture bound by a mesh. type is also the sampler uniform it is bound to.
 struct Texture {

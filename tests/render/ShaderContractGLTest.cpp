@@ -34,8 +34,10 @@ const Names PerModel = {"modelMatrix", "normalMatrix"};
 const Names PhongMaterial = {"textureAvailable", "materialCoefficients", "specularAlpha", "diffuseColor",
                              "ambientColor", "specularColor", "diffuseTexture", "specularTexture",
                              "normalTexture", "ambientTexture"};
-const Names PbrMaterial = {"textureAvailable", "diffuseColor", "albedoTexture", "aoTexture",
-                           "metallicTexture", "roughTexture", "normalTexture"};
+const Names PbrMaterial = {"textureAvailable", "diffuseColor", "albedoTexture", "aoTexture", "normalTexture"};
+// Bound too, to the texture aoTexture holds (occlusion, metallic and roughness packed in one):
+// a program that read them would fetch that texture three times over.
+const Names PackedPbrMaps = {"metallicTexture", "roughTexture"};
 const Names Fog = {"fogActive"};
 
 struct ProgramContract {
@@ -52,11 +54,11 @@ std::vector<ProgramContract> contracts(bool freeCamera)
     const Names noFog = freeCamera ? Fog : Names{};
     return {
         {"texture", f.texture, PerFrame + PerModel + PhongMaterial + fog, noFog},
-        {"pbr", f.pbr, PerFrame + PerModel + PbrMaterial + fog, noFog},
+        {"pbr", f.pbr, PerFrame + PerModel + PbrMaterial + fog, noFog + PackedPbrMaps},
         {"particle", f.particle, {"CameraRight_worldspace", "CameraUp_worldspace", "VP", "textureSampler"}, {}},
         // The ghosts never receive the fog switch.
         {"textureBloom", f.textureBloom, PerFrame + PerModel + PhongMaterial, Fog},
-        {"instancing", f.instancing, PerFrame + PbrMaterial + fog, PerModel + noFog},
+        {"instancing", f.instancing, PerFrame + PbrMaterial + fog, PerModel + noFog + PackedPbrMaps},
         {"composite", f.composite, {"screenTexture", "bloomTexture", "brightness"}, PerFrame},
         {"blur", f.blur, {"screenTexture", "horizontal", "sourceStride"}, PerFrame},
         {"text", f.text, {"textureSampler", "tint", "windowExposure"}, PerFrame},

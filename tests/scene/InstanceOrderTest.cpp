@@ -107,6 +107,23 @@ TEST(InstanceOrder, SingleObjectsBoundsFollowTheirTurnAndScale) {
     EXPECT_FALSE(placedOnFrustum(unitBounds, placed(vec3(0, 0, 3)), view)) << "behind the eye";
 }
 
+// What the mist hides is cut off by depth ahead of the eye: a sphere reaching back over the
+// cut stays, one wholly past it goes, whatever the view's own far plane says.
+TEST(InstanceOrder, CutOffBeyondKeepsWhatReachesBackOverTheDistance) {
+    const Frustum cut = cutOffBeyond(frustumFromViewProjection(viewProjection()), vec3(0), 20.0f);
+    EXPECT_TRUE(placedOnFrustum(unitBounds, placed(vec3(0, 0, -19.9f)), cut));
+    EXPECT_TRUE(placedOnFrustum(unitBounds, placed(vec3(0, 0, -20.4f)), cut)) << "its radius 0.5 reaches back";
+    EXPECT_FALSE(placedOnFrustum(unitBounds, placed(vec3(0, 0, -20.6f)), cut));
+    EXPECT_FALSE(placedOnFrustum(unitBounds, placed(vec3(20, 0, -10)), cut))
+        << "the sides still bound";
+    // The eye elsewhere, looking along +x: the cut follows the eye and its direction.
+    const mat4 sideways = glm::perspective(glm::radians(60.0f), 1.0f, 0.1f, 45.0f) *
+                          glm::lookAt(vec3(5, 0, 0), vec3(6, 0, 0), vec3(0, 1, 0));
+    const Frustum turned = cutOffBeyond(frustumFromViewProjection(sideways), vec3(5, 0, 0), 10.0f);
+    EXPECT_TRUE(placedOnFrustum(unitBounds, placed(vec3(14.9f, 0, 0)), turned));
+    EXPECT_FALSE(placedOnFrustum(unitBounds, placed(vec3(15.6f, 0, 0)), turned));
+}
+
 TEST(InstanceOrder, EqualDistancesKeepTheirPlacementOrder) {
     const std::vector<mat4> instances = {placed(vec3(3, 0, -8)), placed(vec3(-3, 0, -8)), placed(vec3(0, 3, -8))};
     std::vector<std::uint32_t> order;

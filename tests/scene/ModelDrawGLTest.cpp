@@ -206,6 +206,31 @@ TEST_F(ModelDraw, OrderedInstancesDrawOnlyWhatIsInViewNearestFirst) {
     EXPECT_EQ(drawCounted(trees), 2u);
 }
 
+// The PBR program reads occlusion, metallic and roughness from one texture: the three slots
+// keep their places in the list and all hold it; the albedo and normal maps stay on their own.
+TEST_F(ModelDraw, PbrSurfaceMapsShareOnePackedTexture) {
+    Model stone(scenetest::fixtureDir(), "pbrmaps.obj", shader, true);
+    stone.upload();
+    std::map<std::string, GLuint> ids;
+    std::vector<std::string> types;
+    for (const Texture& texture : stone.mesh.textures) {
+        ids[texture.type] = texture.id;
+        types.push_back(texture.type);
+    }
+    EXPECT_THAT(types, ::testing::ElementsAre("albedoTexture", "aoTexture", "metallicTexture", "roughTexture",
+                                              "normalTexture"));
+    ASSERT_NE(ids["aoTexture"], 0u);
+    EXPECT_EQ(ids["metallicTexture"], ids["aoTexture"]);
+    EXPECT_EQ(ids["roughTexture"], ids["aoTexture"]);
+    EXPECT_NE(ids["albedoTexture"], ids["aoTexture"]);
+    EXPECT_NE(ids["normalTexture"], ids["aoTexture"]);
+
+    // Phong models bind every map as it is.
+    Model phong(scenetest::fixtureDir(), "pbrmaps.obj", shader, false);
+    phong.upload();
+    for (const Texture& texture : phong.mesh.textures) EXPECT_NE(texture.id, ids["aoTexture"]) << texture.type;
+}
+
 TEST_F(ModelDraw, GpuObjectsGoWithTheirLastModel) {
     auto first = std::make_unique<Model>(scenetest::fixtureDir(), "twomaterials.obj", shader);
     auto second = std::make_unique<Model>(scenetest::fixtureDir(), "twomaterials.obj", shader);

@@ -37,6 +37,7 @@ const LoaderCase loaderCases[] = {
     {"twomaterials.obj", 4, 6, 2}, // the shared edge is reused across materials
     {"nomtl.obj", 3, 3, 0},
     {"failingmap.obj", 3, 3, 1},
+    {"pbrmaps.obj", 3, 3, 1},
 };
 
 class LoaderSizes : public ::testing::TestWithParam<LoaderCase> {};

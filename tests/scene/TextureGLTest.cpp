@@ -97,6 +97,42 @@ TEST_F(TextureFailures, MissingImageIsReportedByItsNameAndMakesNoTexture) {
     glDeleteTextures(1, &after);
 }
 
+// Three grey maps in one RGB texture: each image's first channel in its own channel, at the
+// first image's size (another size sampled at the nearest texel), a missing one left black.
+TEST_F(TextureFailures, PackedChannelsHoldEachImagesFirstChannel) {
+    scenetest::enterAssetDir();
+    ::testing::internal::CaptureStdout();
+    // bark_spec: 4 x 4 grey; bark: 5 x 3 RGB; nowhere: missing.
+    auto packed = acquireChannelPackedTexture({"bark_spec.png", "nowhere.png", "bark.png"}, "assets/textures");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << "the single maps report their own failures";
+    ASSERT_NE(packed, nullptr);
+    EXPECT_EQ(packed, acquireChannelPackedTexture({"bark_spec.png", "nowhere.png", "bark.png"}, "assets/textures"));
+    EXPECT_NE(packed, acquireChannelPackedTexture({"bark_spec.png", "", "bark.png"}, "assets/textures"))
+        << "another set of names is another texture";
+
+    glBindTexture(GL_TEXTURE_2D, packed->id());
+    GLint width = 0, height = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    ASSERT_EQ(width, 4);
+    ASSERT_EQ(height, 4);
+    std::vector<unsigned char> texels(4 * 4 * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    // The fixture images hold 40 x + 70 y + 25 c (mod 256) at texel (x, y), channel c.
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            const unsigned char* texel = &texels[static_cast<std::size_t>(y * 4 + x) * 3];
+            EXPECT_EQ(texel[0], static_cast<unsigned char>(40 * x + 70 * y)) << x << "," << y;
+            EXPECT_EQ(texel[1], 0) << x << "," << y;
+            const int barkX = x * 5 / 4, barkY = y * 3 / 4;
+            EXPECT_EQ(texel[2], static_cast<unsigned char>(40 * barkX + 70 * barkY)) << x << "," << y;
+        }
+
+    EXPECT_EQ(acquireChannelPackedTexture({"", "nowhere.png", ""}, "assets/textures"), nullptr);
+}
+
 TEST_F(TextureFailures, SharedTexturesLiveAsLongAsTheirLastUser) {
     scenetest::enterAssetDir();
     auto first = acquireSharedTexture("bark.png", "assets/textures", true);
