@@ -50,8 +50,10 @@ const std::map<std::string, int>& keysByName()
         for (int d = 0; d <= 9; ++d) {
             m[std::to_string(d)] = GLFW_KEY_0 + d;
         }
+        // Appended rather than "F" + to_string: GCC 12 at -O3 warns (wrongly) of an overlapping
+        // copy inside the latter.
         for (int f = 1; f <= 25; ++f)
-            m["F" + std::to_string(f)] = GLFW_KEY_F1 + f - 1;
+            m[std::string("F").append(std::to_string(f))] = GLFW_KEY_F1 + f - 1;
         return m;
     }();
     return keys;
