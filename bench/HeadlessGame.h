@@ -4,10 +4,10 @@
 #pragma once
 
 #include "app/BenchmarkGhosts.h"
-#include "app/Player.h"
 #include "core/GameClock.h"
 #include "game/Game.h"
 #include "game/HeadlessStart.h"
+#include "game/Player.h"
 #include "physics/CharacterController.h"
 #include "physics/World.h"
 

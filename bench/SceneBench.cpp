@@ -1,7 +1,7 @@
 // Scene costs: parsing a model file, building a model once the caches are warm (what a level
 // rebuild pays eighty times), culling a level's worth of objects, and a full particle pool.
-#include "app/Camera.h"
 #include "core/Random.h"
+#include "game/Camera.h"
 #include "render/ParticleSystem.h"
 #include "scene/Culling.h"
 #include "scene/Model.h"

@@ -1,7 +1,7 @@
 #include "app/BenchmarkEvents.h"
 
 #include "app/BenchmarkPath.h"
-#include "app/Camera.h"
+#include "game/Camera.h"
 #include "game/Game.h"
 #include "game/GameGlobals.h"
 

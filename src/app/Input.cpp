@@ -1,11 +1,11 @@
 #include "app/Input.h"
 
-#include "app/Camera.h"
 #include "app/InputRecording.h"
 #include "app/KeyTaps.h"
-#include "app/Player.h"
 #include "app/WindowMode.h"
+#include "game/Camera.h"
 #include "game/Game.h"
+#include "game/Player.h"
 #include "physics/CharacterController.h"
 
 #include <GL/glew.h>

@@ -1,9 +1,9 @@
 #include "app/Trace.h"
 
-#include "app/Camera.h"
-#include "app/Player.h"
+#include "game/Camera.h"
 #include "game/Game.h"
 #include "game/GameGlobals.h"
+#include "game/Player.h"
 #include "physics/Actor.h"
 #include "physics/CharacterController.h"
 #include "core/CheckedFile.h"

@@ -1,10 +1,10 @@
 #include "game/Game.h"
 
-#include "app/Player.h"
 #include "audio/SoundEngine.h"
 #include "core/Log.h"
 #include "game/GameGlobals.h"
 #include "game/GhostFreeze.h"
+#include "game/Player.h"
 #include "game/Sound.h"
 #include "game/UserControllerHitReport.h"
 #include "physics/CharacterController.h"

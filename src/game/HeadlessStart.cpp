@@ -1,10 +1,10 @@
 #include "game/HeadlessStart.h"
 
-#include "app/Player.h"
 #include "core/GameClock.h"
 #include "core/Random.h"
 #include "game/Game.h"
 #include "game/GameGlobals.h"
+#include "game/Player.h"
 #include "game/Sound.h"
 
 #include <cstdlib>

@@ -1,9 +1,9 @@
 #include "game/UserControllerHitReport.h"
 
-#include "app/Player.h"
 #include "core/Log.h"
 #include "game/Game.h"
 #include "game/GameGlobals.h"
+#include "game/Player.h"
 #include "game/Sound.h"
 #include "physics/Actor.h"
 

@@ -1,9 +1,9 @@
 // The scene pass of a frame and the matching shutdown of what the game holds.
-#include "app/Camera.h"
-#include "app/Player.h"
 #include "audio/SoundEngine.h"
 #include "core/Log.h"
+#include "game/Camera.h"
 #include "game/Game.h"
+#include "game/Player.h"
 #include "physics/Actor.h"
 #include "physics/World.h"
 #include "render/Hud.h"

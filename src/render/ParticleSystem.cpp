@@ -1,6 +1,6 @@
 #include "render/ParticleSystem.h"
 
-#include "app/Camera.h"
+#include "game/Camera.h"
 #include "render/Shader.h"
 #include "scene/Texture.h"
 

@@ -1,6 +1,6 @@
 #include "render/ShaderSet.h"
 
-#include "app/Camera.h"
+#include "game/Camera.h"
 #include "game/Game.h"
 #include "render/Shader.h"
 

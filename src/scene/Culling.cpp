@@ -1,6 +1,6 @@
 #include "scene/Culling.h"
 
-#include "app/Camera.h"
+#include "game/Camera.h"
 #include "scene/GameObject.h"
 #include "scene/Model.h"
 

@@ -1,5 +1,5 @@
-#include "app/Camera.h"
 #include "app/Input.h"
+#include "game/Camera.h"
 #include "game/Game.h"
 
 #include <gtest/gtest.h>

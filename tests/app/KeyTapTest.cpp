@@ -1,9 +1,9 @@
 // A key pressed and released between two frames acts for one frame, as if held for it.
-#include "app/Camera.h"
 #include "app/Input.h"
-#include "app/Player.h"
+#include "game/Camera.h"
 #include "game/Game.h"
 #include "game/GameGlobals.h"
+#include "game/Player.h"
 #include "physics/World.h"
 
 #include <gtest/gtest.h>

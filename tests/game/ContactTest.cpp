@@ -1,8 +1,8 @@
 #include "GameFixture.h"
 
-#include "app/Player.h"
 #include "audio/SoundEngine.h"
 #include "game/GameGlobals.h"
+#include "game/Player.h"
 #include "game/Sound.h"
 #include "game/UserControllerHitReport.h"
 #include "physics/Actor.h"

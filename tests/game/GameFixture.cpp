@@ -1,9 +1,9 @@
 #include "GameFixture.h"
 
-#include "app/Player.h"
 #include "game/HeadlessStart.h"
 #include "core/Random.h"
 #include "game/GameGlobals.h"
+#include "game/Player.h"
 #include "game/Sound.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "GameFixture.h"
 
-#include "app/Player.h"
 #include "core/Random.h"
+#include "game/Player.h"
 #include "game/TreePlacement.h"
 #include "game/GameGlobals.h"
 #include "physics/Actor.h"

@@ -1,8 +1,8 @@
 // The jump and the fall are the same path through the air at any frame rate, and at 60 frames
 // a second exactly the path they have always been.
-#include "app/Player.h"
-#include "app/VerticalTicks.h"
 #include "game/GameGlobals.h"
+#include "game/Player.h"
+#include "game/VerticalTicks.h"
 #include "physics/World.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "app/Player.h"
 #include "game/GameGlobals.h"
+#include "game/Player.h"
 #include "physics/World.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "GameFixture.h"
 
-#include "app/Camera.h"
+#include "game/Camera.h"
 #include "game/GameGlobals.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "GameFixture.h"
 
-#include "app/Player.h"
 #include "game/GameGlobals.h"
+#include "game/Player.h"
 #include "physics/Actor.h"
 #include "scene/GameObject.h"
 

@@ -1,6 +1,6 @@
 // The draw pass without a GPU: culling decisions and the counts line, and what shutdown
 // releases. The game runs with rendering off, so nothing here touches GL.
-#include "app/Camera.h"
+#include "game/Camera.h"
 #include "game/Game.h"
 #include "physics/World.h"
 #include "scene/GameObject.h"

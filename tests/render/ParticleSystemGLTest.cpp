@@ -1,8 +1,8 @@
 // A burst drawn with the game's particle program on a real driver.
 #include "ShaderDirFixture.h"
 
-#include "app/Camera.h"
 #include "core/Random.h"
+#include "game/Camera.h"
 #include "render/ParticleSystem.h"
 #include "render/Shader.h"
 #include "support/GlContext.h"

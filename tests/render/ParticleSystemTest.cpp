@@ -1,7 +1,7 @@
 // The burst emitters and the shared pool, without GL: spawn counts, the random draw order,
 // aging and gravity, far-to-near order, and the pool rules.
-#include "app/Camera.h"
 #include "core/Random.h"
+#include "game/Camera.h"
 #include "render/ParticleSystem.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The game's eight programs built from the real files, their one-time sampler units, the
 // per-frame camera and light uploads, the fog switch and the shutdown of the references.
-#include "app/Camera.h"
+#include "game/Camera.h"
 #include "game/Game.h"
 #include "render/Shader.h"
 #include "render/ShaderSet.h"

@@ -1,7 +1,7 @@
 // Bounding spheres against the camera frustum.
 #include "SceneAssetsFixture.h"
 
-#include "app/Camera.h"
+#include "game/Camera.h"
 #include "scene/Culling.h"
 #include "scene/GameObject.h"
 #include "scene/InstanceOrder.h"

@@ -1,4 +1,4 @@
-#include "app/Camera.h"
+#include "game/Camera.h"
 
 #include <gtest/gtest.h>
 

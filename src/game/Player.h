@@ -35,7 +35,7 @@ public:
     bool rising = false;
     bool falling = true; // so the player drops onto the ground at start
     float gravity = -11.0f;
-    float velocityStep = 0.04f; // per tick of 1/60 s (app/VerticalTicks.h), whatever the frame rate
+    float velocityStep = 0.04f; // per tick of 1/60 s (game/VerticalTicks.h), whatever the frame rate
     float velocityFactor = 1.0f;
     float jumpHeight = 2.5f;
     float jumpApexY = 2.5f;

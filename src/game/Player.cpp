@@ -1,9 +1,9 @@
-#include "app/Player.h"
+#include "game/Player.h"
 
-#include "app/VerticalTicks.h"
 #include "core/Log.h"
 #include "game/GameGlobals.h"
 #include "game/UserControllerHitReport.h"
+#include "game/VerticalTicks.h"
 #include "physics/World.h"
 
 #include <cmath>

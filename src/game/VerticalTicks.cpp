@@ -1,4 +1,4 @@
-#include "app/VerticalTicks.h"
+#include "game/VerticalTicks.h"
 
 #include <algorithm>
 #include <cmath>
