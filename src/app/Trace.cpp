@@ -1,13 +1,13 @@
 #include "app/Trace.h"
 
+#include "core/CheckedFile.h"
 #include "game/Camera.h"
 #include "game/Game.h"
 #include "game/GameGlobals.h"
+#include "game/GameObject.h"
 #include "game/Player.h"
 #include "physics/Actor.h"
 #include "physics/CharacterController.h"
-#include "core/CheckedFile.h"
-#include "scene/GameObject.h"
 
 #include <cerrno>
 #include <cmath>

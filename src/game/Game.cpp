@@ -3,6 +3,7 @@
 #include "audio/SoundEngine.h"
 #include "core/Log.h"
 #include "game/GameGlobals.h"
+#include "game/GameObject.h"
 #include "game/GhostFreeze.h"
 #include "game/Player.h"
 #include "game/Sound.h"
@@ -11,7 +12,6 @@
 #include "physics/World.h"
 #include "render/Hud.h"
 #include "render/ParticleSystem.h"
-#include "scene/GameObject.h"
 
 Game::Game() = default;
 

@@ -1,11 +1,11 @@
 #include "game/Camera.h"
 #include "game/Game.h"
 #include "game/GameGlobals.h"
+#include "game/GameObject.h"
 #include "game/Player.h"
 #include "game/Sound.h"
 #include "physics/Actor.h"
 #include "render/ParticleSystem.h"
-#include "scene/GameObject.h"
 #include "scene/Model.h"
 
 #include <malloc.h>

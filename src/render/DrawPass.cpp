@@ -3,6 +3,7 @@
 #include "core/Log.h"
 #include "game/Camera.h"
 #include "game/Game.h"
+#include "game/GameObject.h"
 #include "game/Player.h"
 #include "physics/Actor.h"
 #include "physics/World.h"
@@ -11,7 +12,6 @@
 #include "render/PhysicsDebugOverlay.h"
 #include "render/Shader.h"
 #include "scene/Culling.h"
-#include "scene/GameObject.h"
 #include "scene/InstanceOrder.h"
 #include "scene/Model.h"
 

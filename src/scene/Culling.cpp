@@ -1,7 +1,6 @@
 #include "scene/Culling.h"
 
 #include "game/Camera.h"
-#include "scene/GameObject.h"
 #include "scene/Model.h"
 
 #include <algorithm>
@@ -43,10 +42,6 @@ bool Sphere::isOnFrustum(const Frustum& frustum, const mat4& modelMatrix, const 
     return global.isOnOrForwardPlane(frustum.leftFace) && global.isOnOrForwardPlane(frustum.rightFace) &&
            global.isOnOrForwardPlane(frustum.farFace) && global.isOnOrForwardPlane(frustum.nearFace) &&
            global.isOnOrForwardPlane(frustum.topFace) && global.isOnOrForwardPlane(frustum.bottomFace);
-}
-
-bool Sphere::isOnFrustum(const Frustum& frustum, const GameObject& object) const {
-    return isOnFrustum(frustum, object.model->modelMatrix, object.boundsScale);
 }
 
 Frustum createFrustumFromCamera(const Camera& camera, float aspect, float fovY, float zNear, float zFar) {

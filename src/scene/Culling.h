@@ -5,7 +5,6 @@
 #include "core/Math.h"
 
 class Camera;
-class GameObject;
 class Model;
 
 struct Plane {
@@ -33,7 +32,8 @@ struct Frustum {
 class BoundingVolume {
 public:
     virtual ~BoundingVolume() = default;
-    virtual bool isOnFrustum(const Frustum& frustum, const GameObject& object) const = 0;
+    // The volume placed by modelMatrix and grown by the largest of boundsScale.
+    virtual bool isOnFrustum(const Frustum& frustum, const mat4& modelMatrix, const vec3& boundsScale) const = 0;
     virtual bool isOnOrForwardPlane(const Plane& plane) const = 0;
 
 protected:
@@ -51,9 +51,7 @@ public:
     Sphere(const vec3& center, float radius) : center(center), radius(radius) {}
     explicit Sphere(const Model& model);
 
-    bool isOnFrustum(const Frustum& frustum, const GameObject& object) const override;
-    // The same test for a sphere placed by modelMatrix and grown by the largest of boundsScale.
-    bool isOnFrustum(const Frustum& frustum, const mat4& modelMatrix, const vec3& boundsScale) const;
+    bool isOnFrustum(const Frustum& frustum, const mat4& modelMatrix, const vec3& boundsScale) const override;
     bool isOnOrForwardPlane(const Plane& plane) const override;
 };
 

@@ -1,7 +1,7 @@
 #include "GameFixture.h"
 
+#include "game/GameObject.h"
 #include "physics/Actor.h"
-#include "scene/GameObject.h"
 
 #include <algorithm>
 #include <cmath>

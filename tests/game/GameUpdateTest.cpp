@@ -1,9 +1,9 @@
 #include "GameFixture.h"
 
 #include "game/GameGlobals.h"
+#include "game/GameObject.h"
 #include "game/Sound.h"
 #include "physics/Actor.h"
-#include "scene/GameObject.h"
 #include "scene/Model.h"
 
 #include <algorithm>

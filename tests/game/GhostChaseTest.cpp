@@ -1,8 +1,8 @@
 #include "game/GameGlobals.h"
+#include "game/GameObject.h"
 #include "game/GhostChase.h"
 #include "physics/Actor.h"
 #include "physics/World.h"
-#include "scene/GameObject.h"
 #include "scene/Model.h"
 
 #include <glm/gtc/matrix_transform.hpp>

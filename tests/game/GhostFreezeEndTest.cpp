@@ -3,9 +3,9 @@
 #include "GameFixture.h"
 
 #include "game/GameGlobals.h"
+#include "game/GameObject.h"
 #include "game/GhostFreeze.h"
 #include "physics/Actor.h"
-#include "scene/GameObject.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 #include "GameFixture.h"
 
 #include "game/GameGlobals.h"
+#include "game/GameObject.h"
 #include "physics/Actor.h"
-#include "scene/GameObject.h"
 
 #include <gmock/gmock.h>
 

@@ -1,11 +1,11 @@
 #include "GameFixture.h"
 
 #include "core/Random.h"
+#include "game/GameGlobals.h"
+#include "game/GameObject.h"
 #include "game/Player.h"
 #include "game/TreePlacement.h"
-#include "game/GameGlobals.h"
 #include "physics/Actor.h"
-#include "scene/GameObject.h"
 #include "scene/Model.h"
 
 #include <gmock/gmock.h>

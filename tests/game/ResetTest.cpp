@@ -1,9 +1,9 @@
 #include "GameFixture.h"
 
 #include "game/GameGlobals.h"
+#include "game/GameObject.h"
 #include "game/Player.h"
 #include "physics/Actor.h"
-#include "scene/GameObject.h"
 
 #include <algorithm>
 #include <string>

@@ -2,8 +2,8 @@
 // releases. The game runs with rendering off, so nothing here touches GL.
 #include "game/Camera.h"
 #include "game/Game.h"
+#include "game/GameObject.h"
 #include "physics/World.h"
-#include "scene/GameObject.h"
 #include "scene/Model.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 #include "SceneAssetsFixture.h"
 
 #include "game/Camera.h"
+#include "game/GameObject.h"
 #include "scene/Culling.h"
-#include "scene/GameObject.h"
 #include "scene/InstanceOrder.h"
 #include "scene/Model.h"
 

@@ -2,11 +2,11 @@
 // random generator in a fixed order, so the first level after start-up is the same on every
 // run and each later level continues the sequence.
 #include "game/Game.h"
+#include "game/GameObject.h"
 #include "game/SpawnArea.h"
 #include "game/TreePlacement.h"
 #include "physics/World.h"
 #include "render/ParticleSystem.h"
-#include "scene/GameObject.h"
 #include "scene/Model.h"
 
 #include <cmath>

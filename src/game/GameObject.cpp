@@ -1,4 +1,4 @@
-#include "scene/GameObject.h"
+#include "game/GameObject.h"
 
 #include "core/Log.h"
 #include "core/Random.h"
@@ -94,7 +94,7 @@ bool GameObject::isOnFrustum(const Frustum& frustum) const
     // The instances carry their own places; the object's matrix is only that of the last one.
     if (model != nullptr && model->mesh.instanceCount > 1)
         return anyInstanceOnFrustum(model->mesh.instanceMatrices, *boundingVolume, frustum);
-    return boundingVolume->isOnFrustum(frustum, *this);
+    return boundingVolume->isOnFrustum(frustum, model->modelMatrix, boundsScale);
 }
 
 void Game::addObject(GameObject* object, vec3 position, const physics::Geometry& geometry, const char* name,
