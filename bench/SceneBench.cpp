@@ -2,6 +2,7 @@
 // rebuild pays eighty times), culling a level's worth of objects, and a full particle pool.
 #include "core/Random.h"
 #include "game/Camera.h"
+#include "game/CullingFrustum.h"
 #include "render/ParticleSystem.h"
 #include "scene/Culling.h"
 #include "scene/Model.h"

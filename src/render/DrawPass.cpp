@@ -2,6 +2,7 @@
 #include "audio/SoundEngine.h"
 #include "core/Log.h"
 #include "game/Camera.h"
+#include "game/CullingFrustum.h"
 #include "game/Game.h"
 #include "game/GameObject.h"
 #include "game/Player.h"

@@ -1,12 +1,10 @@
 #include "scene/Culling.h"
 
-#include "game/Camera.h"
 #include "scene/Model.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numbers>
 
 namespace {
 
@@ -44,8 +42,8 @@ bool Sphere::isOnFrustum(const Frustum& frustum, const mat4& modelMatrix, const 
            global.isOnOrForwardPlane(frustum.topFace) && global.isOnOrForwardPlane(frustum.bottomFace);
 }
 
-Frustum createFrustumFromCamera(const Camera& camera, float aspect, float fovY, float zNear, float zFar) {
-    const vec3 P = camera.position, F = camera.front, U = camera.up, Rt = camera.right;
+Frustum createFrustum(const ViewAxes& eye, float aspect, float fovY, float zNear, float zFar) {
+    const vec3 P = eye.position, F = eye.front, U = eye.up, Rt = eye.right;
     const float halfV = float(zFar * std::tan(double(fovY) * 0.5));
     const float halfH = halfV * aspect;
     const vec3 FF = zFar * F;
@@ -57,10 +55,4 @@ Frustum createFrustumFromCamera(const Camera& camera, float aspect, float fovY, 
     frustum.topFace = Plane(P, glm::cross(Rt, FF - U * halfV));
     frustum.bottomFace = Plane(P, glm::cross(FF + U * halfV, Rt));
     return frustum;
-}
-
-Frustum cullingFrustum(const Camera& camera) {
-    const double degreesToRadians = std::numbers::pi / 180.0;
-    return createFrustumFromCamera(camera, float(camera.aspect), float(camera.fov * degreesToRadians),
-                                   float(camera.nearDistance), float(camera.farDistance));
 }

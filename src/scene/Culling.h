@@ -4,7 +4,6 @@
 
 #include "core/Math.h"
 
-class Camera;
 class Model;
 
 struct Plane {
@@ -55,9 +54,13 @@ public:
     bool isOnOrForwardPlane(const Plane& plane) const override;
 };
 
-// fovY in radians. Uses the camera's position, front, up and right.
-Frustum createFrustumFromCamera(const Camera& camera, float aspect, float fovY, float zNear, float zFar);
+// Where the eye stands and its unit axes.
+struct ViewAxes {
+    vec3 position;
+    vec3 front;
+    vec3 up;
+    vec3 right;
+};
 
-// What F8 culls against: the camera's own field of view, aspect and planes, so nothing that
-// is on screen is left out.
-Frustum cullingFrustum(const Camera& camera);
+// fovY in radians.
+Frustum createFrustum(const ViewAxes& eye, float aspect, float fovY, float zNear, float zFar);
