@@ -33,8 +33,7 @@ bool inView(const GameObject& object, const Frustum& view)
 // Past this depth the mist leaves under 1.3 % of a surface's own colour (exp(-(38 x 0.055)^2)),
 // less than one step of the screen's 8 bits for anything the moon lights. A surface wholly past
 // it draws as the mist that the composite also shows where nothing was drawn, so it is left
-// out. The ghosts' glow fades more slowly than their colour, so
-// they are drawn at any distance.
+// out. The ghosts' glow fades more slowly than their colour, so they are drawn at any distance.
 constexpr float MistHidesBeyond = 38.0f;
 
 // Opaque objects in reverse order of the list: the ghosts and items (usually near the player)

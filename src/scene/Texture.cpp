@@ -255,6 +255,13 @@ std::map<std::pair<std::string, bool>, std::weak_ptr<const SharedTexture>>& shar
     return textures;
 }
 
+// Shares texture with every later user of slot (the map's lock held).
+std::shared_ptr<const SharedTexture> fileShared(std::weak_ptr<const SharedTexture>& slot, gl::TextureName texture) {
+    auto shared = std::make_shared<const SharedTexture>(std::move(texture));
+    slot = shared;
+    return shared;
+}
+
 } // namespace
 
 std::shared_ptr<const SharedTexture> acquireSharedTexture(const std::string& fileName, const std::string& directory,
@@ -269,9 +276,7 @@ std::shared_ptr<const SharedTexture> acquireSharedTexture(const std::string& fil
         reportFailure(fileName);
         return nullptr;
     }
-    auto shared = std::make_shared<const SharedTexture>(std::move(texture));
-    slot = shared;
-    return shared;
+    return fileShared(slot, std::move(texture));
 }
 
 std::optional<DecodedImage> packFirstChannels(const std::array<const DecodedImage*, 3>& images) {
@@ -322,7 +327,5 @@ std::shared_ptr<const SharedTexture> acquireChannelPackedTexture(const std::arra
     if (!packed) return nullptr;
     gl::TextureName texture = uploadTexture(*packed, false);
     if (!texture) return nullptr;
-    auto shared = std::make_shared<const SharedTexture>(std::move(texture));
-    slot = shared;
-    return shared;
+    return fileShared(slot, std::move(texture));
 }
