@@ -37,7 +37,7 @@ void BM_LevelRebuild(benchmark::State& state)
             headless.frame();
         state.ResumeTiming();
     }
-    state.counters["objects"] = static_cast<double>(headless.game.objects.size());
+    state.counters["objects"] = static_cast<double>(headless.game.level.objects.size());
 }
 BENCHMARK(BM_LevelRebuild)->Unit(benchmark::kMillisecond)->Iterations(20);
 

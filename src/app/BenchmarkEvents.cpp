@@ -15,7 +15,7 @@ std::optional<BenchmarkEvent> BenchmarkEvents::beforeFrame(long frame)
     const long inLoop = frame % PathLoopFrames;
     if (inLoop == BenchmarkResetFrame) {
         // Game::update acts on the request as it does when the reset timer sets it.
-        game_.resetRequested = true;
+        game_.status.resetRequested = true;
         respawning_ = true;
         return BenchmarkEvent::Reset;
     }

@@ -16,8 +16,8 @@ constexpr int SafeLives = 3;
 
 void prepareBenchmarkGame(Game& game)
 {
-    game.ghostSpawnInterval = BenchmarkGhostSpawnInterval;
-    game.survivalSeconds = GhostIntervals * BenchmarkGhostSpawnInterval;
+    game.rules.ghostSpawnInterval = BenchmarkGhostSpawnInterval;
+    game.rules.survivalSeconds = GhostIntervals * BenchmarkGhostSpawnInterval;
 }
 
 bool GhostWarmUp::beforeFrame()
@@ -26,7 +26,7 @@ bool GhostWarmUp::beforeFrame()
     const int before = ghostsSpawned.load();
     if (gaveUp_ || before >= total)
         return false;
-    clock_.advanceMs(game_.ghostSpawnInterval * 1000.0);
+    clock_.advanceMs(game_.rules.ghostSpawnInterval * 1000.0);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (ghostsSpawned.load() == before) {
         if (std::chrono::steady_clock::now() > deadline) {

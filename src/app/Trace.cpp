@@ -72,18 +72,18 @@ std::string traceLine(long frame, double gameTimeSeconds, const Game& game, cons
     s += ",\"camera\":" + triple(camera.position);
     s += ",\"yaw\":" + number(camera.yaw) + ",\"pitch\":" + number(camera.pitch);
     s += ",\"lives\":" + std::to_string(lives.load());
-    s += ",\"elapsedSeconds\":" + std::to_string(game.elapsedSeconds.load());
+    s += ",\"elapsedSeconds\":" + std::to_string(game.status.elapsedSeconds.load());
     s += ",\"flags\":{" + flag("playerDead", playerDead) + "," + flag("playerWon", playerWon) + ","
         + flag("invincible", invincible) + "," + flag("backpackCollected", backpackCollected) + ","
-        + flag("ghostFreezeRunning", ghostFreezeRunning) + "," + flag("gameOver", game.gameOver) + ","
-        + flag("showTitle", game.showTitle) + "," + flag("crouched", game.player && game.player->crouched) + ","
+        + flag("ghostFreezeRunning", ghostFreezeRunning) + "," + flag("gameOver", game.status.gameOver) + ","
+        + flag("showTitle", game.status.showTitle) + "," + flag("crouched", game.player && game.player->crouched) + ","
         + flag("paused", game.isPaused()) + "}";
     s += ",\"ghostsSpawned\":" + std::to_string(ghostsSpawned.load());
-    s += ",\"game\":" + std::to_string(game.generation);
+    s += ",\"game\":" + std::to_string(game.generation());
     s += ",\"rssKb\":" + std::to_string(residentKilobytes());
     s += ",\"objects\":[";
     bool first = true;
-    for (const GameObject* object : game.objects) {
+    for (const GameObject* object : game.level.objects) {
         const physics::Actor* actor = object->staticActor ? object->staticActor : object->dynamicActor;
         if (!actor)
             continue;

@@ -1,7 +1,6 @@
 // Murkhollow's entry point: start-up in a fixed order, the frame loop, and shutdown.
 // The order of one frame is written down here once: input -> physics -> game -> draw -> post.
 // --benchmark times the same frames, phase by phase, and adds nothing in between.
-#include "app/BenchmarkBare.h"
 #include "app/BenchmarkEvents.h"
 #include "app/BenchmarkGhosts.h"
 #include "app/BenchmarkPath.h"
@@ -33,8 +32,7 @@
 #include "physics/World.h"
 #include "render/Framework.h"
 #include "render/FrameTargets.h"
-#include "render/Hud.h"
-#include "render/ShaderSet.h"
+#include "render/Renderer.h"
 #include "scene/AssetPrefetch.h"
 #include "scene/Model.h"
 
@@ -312,7 +310,7 @@ int main(int argc, char** argv)
         return failStartup("Failed to create framebuffers of " + std::to_string(framebufferSize.width) + " x "
                            + std::to_string(framebufferSize.height) + " pixels");
     // A reduced scene is scaled up under a HUD drawn at the window's own resolution.
-    game->hudOverComposite = quality.renderScale < 1.0f;
+    const bool hudOverComposite = quality.renderScale < 1.0f;
 
     BenchmarkReport report;
     report.mode = bare ? "bare" : "level";
@@ -321,11 +319,12 @@ int main(int argc, char** argv)
     report.windowSeconds = (wallNowMs() - processStartMs) / 1000.0;
 
     std::unique_ptr<physics::World> world;
+    std::optional<Renderer> renderer;
     game->camera = &camera;
     game->clock = &clock;
     try {
         if (bare) {
-            loadPostProcessOnly(*game);
+            renderer.emplace(Renderer::PostProcessOnly{}, 1.0f);
         } else {
             world = std::make_unique<physics::World>();
             game->scene = world.get();
@@ -335,8 +334,12 @@ int main(int argc, char** argv)
             imagePrefetch->wait();
             game->soundVolumes = settings.mute ? audio::Volumes{0.0f, 0.0f}
                                                : audio::Volumes{settings.musicVolume, settings.effectsVolume};
-            game->brightness = settings.brightness;
-            game->init(settings.freeCamera);
+            // Programs first: a broken one ends the process on the spot, before an audio
+            // device and its mixer thread exist to be left open.
+            renderer.emplace(settings.freeCamera, game->view.fogActive, settings.brightness, hudOverComposite);
+            game->load();
+            renderer->initHud();
+            game->start();
             report.levelBuildSeconds = (wallNowMs() - initStartMs) / 1000.0;
         }
     } catch (const std::exception& e) {
@@ -355,9 +358,6 @@ int main(int argc, char** argv)
     FramePhaseTimer phases;
     bool warming = warmUp.has_value();
     long measuredFrame = 0;
-
-    const DirectionalLight dirLight{vec3(1.5f), glm::normalize(vec3(0.0f, -1.0f, -1.0f))};
-    const PointLight pointLight{vec3(8.0f), vec3(5.0f, 5.0f, -3.0f), vec3(1.0f, 0.14f, 0.07f)};
 
     FrameTimer frameTimer(glfwGetTime());
     double frameSeconds = 0.0; // this frame's time as the clock takes it
@@ -401,10 +401,6 @@ int main(int argc, char** argv)
             }
         }
         targets->beginScene();
-        if (!bare)
-            for (Shader* shader : {game->textureShader.get(), game->pbrShader.get(), game->textureBloomShader.get(),
-                                   game->instancingShader.get()})
-                setPerFrameUniforms(shader, camera, dirLight, pointLight);
         phases.mark(FramePhase::Draw);
 
         // Paused, the world stands as it is: no physics, no update; only drawing goes on.
@@ -424,13 +420,14 @@ int main(int argc, char** argv)
             }
         }
         phases.mark(FramePhase::Update);
-        if (!bare)
-            game->draw();
+        FrameView shown;
+        if (!bare) {
+            shown = game->describeFrame();
+            renderer->drawScene(shown);
+        }
         phases.mark(FramePhase::Draw);
 
-        targets->composite(*game);
-        if (game->hudOverComposite && !bare)
-            drawHudOverComposite(*game);
+        renderer->finishFrame(*targets, shown);
 
         if (!warming)
             ++measuredFrame;
@@ -488,6 +485,7 @@ int main(int argc, char** argv)
     setInputRecorder(nullptr);
     destroyFramework();
     game->destroy();
+    renderer.reset();
     // The level's models free their GL objects here, while the context still exists.
     game->level = Level();
     game->scene = nullptr;

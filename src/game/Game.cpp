@@ -9,9 +9,12 @@
 #include "game/Sound.h"
 #include "game/UserControllerHitReport.h"
 #include "physics/CharacterController.h"
+#include "physics/Actor.h"
 #include "physics/World.h"
-#include "render/Hud.h"
 #include "render/ParticleSystem.h"
+#include "game/Camera.h"
+#include "game/CullingFrustum.h"
+#include "core/Log.h"
 
 Game::Game() = default;
 
@@ -27,29 +30,29 @@ void Game::ensureClock()
 {
     if (clock)
         return;
-    ownedClock = std::make_unique<core::GameClock>();
-    clock = ownedClock.get();
+    ownedClock_ = std::make_unique<core::GameClock>();
+    clock = ownedClock_.get();
 }
 
-void Game::init(bool freeCamera)
+void Game::init()
+{
+    load();
+    start();
+}
+
+void Game::load()
 {
     ensureClock();
-    // Shaders first: a broken one ends the process on the spot, before an audio device and
-    // its mixer thread exist to be left open.
-    if (renderingEnabled)
-        loadShaders(freeCamera);
     soundEngine = audio::SoundEngine::create();
     soundEngine->setVolumes(soundVolumes);
     preloadSounds(soundEngine.get());
-    defaultMaterial = physics::Material{0.5f, 0.5f, 0.5f};
-    treeGeometry = physics::Geometry::box(vec3(0.5f, 5.0f, 0.5f));
     userControllerHitReport.game = this;
     loadLevel();
     player = std::make_unique<Player>(*scene, soundEngine.get());
-    if (renderingEnabled) {
-        initText(textShader);
-        initHearts(textShader);
-    }
+}
+
+void Game::start()
+{
     startTitleTimer();
     startSurvivalTimer();
     backgroundMusic = playBackgroundMusic(soundEngine.get());
@@ -61,19 +64,19 @@ void Game::update(float deltaTime)
     if (soundEngine)
         soundEngine->update();
 
-    if (resetRequested) {
-        gameOver = false;
-        resetRequested = false;
+    if (status.resetRequested) {
+        status.gameOver = false;
+        status.resetRequested = false;
         reset();
         return;
     }
 
     // A win and a death in the same game end it once, with the win music.
-    if (!gameOver && (playerWon || playerDead)) {
+    if (!status.gameOver && (playerWon || playerDead)) {
         stopAndDrop(backgroundMusic);
         if (playerWon)
             playWinMusic(soundEngine.get());
-        gameOver = true;
+        status.gameOver = true;
         startResetTimer();
     }
 
@@ -90,15 +93,15 @@ void Game::update(float deltaTime)
     }
 
     const dvec3 playerPosition = player && player->controller ? player->controller->getPosition() : dvec3(0.0);
-    for (std::size_t i = 0; i < objects.size(); ++i)
-        objects[i]->update(deltaTime, playerPosition);
+    for (std::size_t i = 0; i < level.objects.size(); ++i)
+        level.objects[i]->update(deltaTime, playerPosition);
 
     if (burstPosition != NoBurst) {
-        level.ownedParticleSystems.push_back(std::make_unique<ParticleSystem>(particleShader, camera, burstPosition));
-        particleSystems.push_back(level.ownedParticleSystems.back().get());
+        level.ownedParticleSystems.push_back(std::make_unique<ParticleSystem>(nullptr, camera, burstPosition));
+        level.particleSystems.push_back(level.ownedParticleSystems.back().get());
         burstPosition = NoBurst;
     }
-    for (ParticleSystem* particles : particleSystems)
+    for (ParticleSystem* particles : level.particleSystems)
         particles->update(deltaTime);
 }
 
@@ -108,7 +111,7 @@ void Game::update(float deltaTime)
 void Game::addSpawnedGhosts()
 {
     for (const GhostSpawnRequest& request : spawnQueue.takeAll()) {
-        if (request.game != generation || level.ghostsAdded >= level.ghosts.size())
+        if (request.game != generation_ || level.ghostsAdded >= level.ghosts.size())
             continue;
         try {
             addObject(level.ghosts[level.ghostsAdded], vec3(request.x, -1.0f, request.z),
@@ -124,15 +127,15 @@ void Game::addSpawnedGhosts()
 
 void Game::stopTimers()
 {
-    stopToken.requestStop();
+    stopToken_.requestStop();
     if (clock)
         clock->interrupt();
 }
 
 void Game::shutdownTimers()
 {
-    stopToken.requestStop();
-    shutdownToken.requestStop();
+    stopToken_.requestStop();
+    shutdownToken_.requestStop();
     if (clock)
         clock->interrupt();
     timers.joinAll();
@@ -149,6 +152,59 @@ void Game::setPaused(bool paused)
         soundEngine->setPaused(paused);
 }
 
-void Game::toggleHud() { showHud = !showHud; }
-void Game::toggleCulling() { cullingEnabled = !cullingEnabled; }
-void Game::togglePhysicsDebug() { physicsDebugDraw = !physicsDebugDraw; }
+FrameView Game::describeFrame() const
+{
+    FrameView frame;
+    if (camera != nullptr) {
+        frame.camera.view = camera->getViewMatrix();
+        frame.camera.viewProjection = camera->getViewProjectionMatrix();
+        frame.camera.eye = camera->getPosition();
+        frame.camera.front = camera->front;
+        frame.camera.freeCamera = camera->freeCamera;
+    }
+    frame.fogActive = view.fogActive;
+    frame.models.reserve(level.ownedModels.size());
+    for (const auto& model : level.ownedModels)
+        frame.models.push_back(model.get());
+    frame.objects.reserve(level.objects.size());
+    if (view.cullingEnabled && camera != nullptr) {
+        const Frustum frustum = cullingFrustum(*camera);
+        for (const GameObject* object : level.objects)
+            if (object->isOnFrustum(frustum))
+                frame.objects.push_back(object);
+        core::printLine("Total object count: " + std::to_string(level.objects.size()) +
+                        "; Displayed object count: " + std::to_string(frame.objects.size()));
+    } else {
+        frame.objects.assign(level.objects.begin(), level.objects.end());
+    }
+    frame.particleSystems.assign(level.particleSystems.begin(), level.particleSystems.end());
+    frame.hud.showHud = view.showHud;
+    frame.hud.lives = lives.load();
+    frame.hud.remainingSeconds = rules.survivalSeconds - status.elapsedSeconds.load();
+    frame.hud.playerWon = playerWon.load();
+    frame.hud.playerDead = playerDead.load();
+    frame.hud.showTitle = status.showTitle.load();
+    frame.hud.paused = isPaused();
+    if (view.physicsDebugDraw)
+        frame.debugWorld = scene;
+    return frame;
+}
+
+void Game::destroy()
+{
+    // Timers read the game until they are joined; nothing is released before that.
+    shutdownTimers();
+    if (level.groundPlane != nullptr) {
+        level.groundPlane->release();
+        level.groundPlane = nullptr;
+    }
+    if (player)
+        player->release();
+    for (ParticleSystem* particles : level.particleSystems)
+        particles->release();
+    // The lists let go of their storage; the level still owns what they pointed to.
+    std::vector<GameObject*>().swap(level.treeBoxes);
+    std::vector<ParticleSystem*>().swap(level.particleSystems);
+    std::vector<GameObject*>().swap(level.objects);
+    backgroundMusic.reset();
+}

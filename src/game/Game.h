@@ -1,57 +1,31 @@
-// The one game in progress: its shaders, level objects, player, sound, countdown lengths and
-// the flags the timer threads share with the main thread. Members are defined in the folder
-// that owns the behaviour: game/ (rules, timers, ghosts, reset), scene/ (level, objects),
-// render/ (shaders, drawing, bloom).
+// One game in progress: its rules, level, player and sound, and the timer threads with the
+// status they share with the main thread. It knows nothing of drawing: after each update it
+// describes what the frame shows (describeFrame), and a renderer, when there is one, draws
+// that. Headless tests simply build none.
 #pragma once
 
 #include "audio/SoundEngine.h"
 #include "core/GameClock.h"
 #include "core/Math.h"
+#include "game/FrameView.h"
+#include "game/GameRules.h"
+#include "game/GameStatus.h"
 #include "game/GhostSpawnQueue.h"
+#include "game/Level.h"
 #include "game/TimerThreads.h"
+#include "game/ViewOptions.h"
 #include "physics/Geometry.h"
 
-#include <atomic>
+#include <cstdint>
+#include <functional>
 #include <memory>
-#include <vector>
 
-// GL names as plain numbers: this header must not pull in GL, since it is included before
-// GLEW in places. The same declaration as GL's own, so the two agree.
-using GLuint = unsigned int;
-
-class Shader;
 class Camera;
 class Player;
 class GameObject;
-class ParticleSystem;
-class PhysicsDebugOverlay;
-enum class BloomQuality;
-class Model;
-class SharedTexture;
 namespace physics {
 class World;
-class Actor;
 }
-namespace audio {
-class SoundEngine;
-class Sound;
-}
-
-// Everything one level build creates. A reset drops the old level only after its actors are
-// released; no timer thread ever holds pointers into it. Models go last: objects point at them.
-struct Level {
-    std::vector<std::unique_ptr<Model>> ownedModels;
-    std::vector<std::unique_ptr<GameObject>> ownedObjects;
-    std::vector<std::unique_ptr<ParticleSystem>> ownedParticleSystems;
-    std::vector<GameObject*> ghosts; // built by loadLevel, handed to the spawn hand-over one by one
-    std::size_t ghostsAdded = 0;     // how many of them are in the world; the next one is next in line
-    Level();
-    Level(const Level&) = delete;
-    Level& operator=(const Level&) = delete;
-    ~Level();
-    Level(Level&&) noexcept;
-    Level& operator=(Level&&) noexcept;
-};
 
 class Game {
 public:
@@ -60,74 +34,34 @@ public:
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
-    std::shared_ptr<Shader> textureShader;
-    std::shared_ptr<Shader> pbrShader;
-    std::shared_ptr<Shader> compositeShader;
-    std::shared_ptr<Shader> textureBloomShader;
-    std::shared_ptr<Shader> blurShader;
-    std::shared_ptr<Shader> particleShader;
-    std::shared_ptr<Shader> textShader;
-    std::shared_ptr<Shader> instancingShader;
-
-    // Our physics layer has one object for what the engine calls physics and scene.
-    physics::World* scene = nullptr;
-    physics::Actor* groundPlane = nullptr;
-    std::unique_ptr<Player> player;
+    // Set before init by the entry point (or a test): what the game plays in and with.
+    physics::World* scene = nullptr; // steps are the entry point's; the game adds and moves actors
     Camera* camera = nullptr;
-    physics::Material defaultMaterial{};
-    physics::Geometry treeGeometry = physics::Geometry::box(vec3(0.0f));
-    std::vector<GameObject*> objects;
-    std::vector<ParticleSystem*> particleSystems;
-    std::vector<GameObject*> treeBoxes;
+    core::GameClock* clock = nullptr; // real time of its own when nobody sets one
+    audio::Volumes soundVolumes;      // the player's music and effects loudness
+    GameRules rules;
+
+    // Read by the frame loop, the input handlers, the trace and the tests.
+    GameStatus status;
+    ViewOptions view;
+    Level level;
+    std::unique_ptr<Player> player;
     std::unique_ptr<audio::SoundEngine> soundEngine;
     std::shared_ptr<audio::Sound> backgroundMusic;
+    TimerThreads timers;        // every timer thread, joined at shutdown
+    GhostSpawnQueue spawnQueue; // ghosts decided on the spawn thread, added by update
 
-    // Stop request of the current game's timers; Game::reset and Escape stop it, and every
-    // new game gets a fresh token. Timers copy it when they start.
-    core::StopToken stopToken;
-    // Stopped only at shutdown: ends the timers that ignore the game's stop request.
-    core::StopToken shutdownToken;
-    std::atomic<bool> gameOver{false};
-    std::atomic<bool> resetRequested{false};
-    std::atomic<bool> showTitle{true};
-    int survivalSeconds = 180;
-    std::atomic<int> elapsedSeconds{0};
-    int ghostSpawnInterval = 10;
-    int ghostTeleportInterval = 10;
-    int ghostFreezeSeconds = 20;
-    float levelSize = 70.0f;
-    int treeCount = 600;
-    int stoneCount = 60;
-    GLuint quadVao = 0;
-    // The night starts in mist; the fog programs are told so when they are built.
-    bool fogActive = true;
-    bool showHud = true;
-    bool cullingEnabled = false;
-
-    // Not part of the original set: what makes timers testable and shutdown clean.
-    core::GameClock* clock = nullptr;     // set by the entry point (or a test) before init
-    std::unique_ptr<core::GameClock> ownedClock; // real time, when nobody set a clock
-    TimerThreads timers;                  // every timer thread, joined at shutdown
-    GhostSpawnQueue spawnQueue;           // ghosts decided on the spawn thread, added by update
-    Level level;                          // owner of the current level's objects and models
-    bool renderingEnabled = true;         // false in headless tests: no shaders, no GPU upload
-    bool physicsDebugDraw = false;        // F9 overlay of every collision shape
-    std::shared_ptr<PhysicsDebugOverlay> physicsDebugOverlay; // made on the first F9 frame
-    // The old level's textures, held by a reset until the new level's draw has taken them:
-    // the new level names the same maps, and uploading them again stalled that frame.
-    std::vector<std::shared_ptr<const SharedTexture>> texturesOverReset;
-    bool particleDrawingWarm = false; // the particle program has drawn once (see ParticleSystem::warmUp)
-    std::uint64_t generation = 0;         // counts games; stale spawn requests are dropped
-
-    // Set by the entry point before init: the player's music and effects loudness.
-    audio::Volumes soundVolumes;
-    float brightness = 1.0f;          // a factor on the composite's exposure; 1.0 as designed
-    // At a reduced render scale the entry point draws the HUD on the window after the
-    // composite, at full size; draw() then leaves it out of the scene.
-    bool hudOverComposite = false;
-    void init(bool freeCamera);
+    // load() then start(): the entry point makes the HUD in between, as its images' failures
+    // are reported after the level's and before the game's first timer line.
+    void init();
+    // The sound engine, the level and the player.
+    void load();
+    // The title and survival timers and the music: the game begins.
+    void start();
     void update(float deltaTime);
-    void draw();
+    // What this frame shows; with F8 also prints how much of the level that is.
+    FrameView describeFrame() const;
+    // Releases the actors and the player's controller while the world exists; joins timers.
     void destroy();
     void reset();
     void stopTimers();
@@ -137,21 +71,23 @@ public:
     // loop leaves physics, input and the update alone and the HUD says so.
     void setPaused(bool paused);
     bool isPaused() const { return clock && clock->isPaused(); }
-    void toggleHud();
-    void toggleCulling();
-    void toggleFog();
-    void togglePhysicsDebug();
+    void toggleHud() { view.showHud = !view.showHud; }
+    void toggleCulling() { view.cullingEnabled = !view.cullingEnabled; }
+    void toggleFog() { view.fogActive = !view.fogActive; }
+    void togglePhysicsDebug() { view.physicsDebugDraw = !view.physicsDebugDraw; }
 
-    void loadShaders(bool freeCamera);
-    void loadLevel();
-    // Makes the object's actor at position and files the object. For a "ghost", the speed comes
-    // from ghostSpeedFraction (drawn on the spawn thread), or from this thread's rand() when
-    // it is negative.
+    // The current game's number; timers and spawn requests of older ones are ignored.
+    std::uint64_t generation() const { return generation_; }
+    // The current game's stop request, as the timers copy it.
+    const core::StopToken& stopToken() const { return stopToken_; }
+
+    // Makes the object's actor at position and files the object in the level. For a "ghost",
+    // the speed comes from ghostSpeedFraction (drawn on the spawn thread), or from this
+    // thread's rand() when it is negative.
     void addObject(GameObject* object, vec3 position, const physics::Geometry& geometry, const char* name,
                    bool dynamic, double ghostSpeedFraction = -1.0);
-    bool blurBloom(GLuint brightColorTexture, const GLuint pingpongFramebuffers[2], const GLuint pingpongTextures[2],
-                   BloomQuality quality);
-    void drawComposite(GLuint sceneColorTexture, GLuint bloomTexture);
+    // The material of every object that brings none of its own.
+    static constexpr physics::Material DefaultMaterial{0.5f, 0.5f, 0.5f};
 
     // Timer bodies, each run on its own registered thread. Each copies what it needs (the
     // game's stop token, its start time, its duration) when it starts, on the main thread.
@@ -164,8 +100,17 @@ public:
     void startGhostTeleportTimer();
 
 private:
+    void loadLevel();
     // Starts a timer thread the clock knows of, so fixed-step runs wait for it (GameClock::settle).
     void runTimer(std::uint64_t game, std::function<void()> body);
     void addSpawnedGhosts();
     void ensureClock();
+
+    std::unique_ptr<core::GameClock> ownedClock_;
+    // Stop request of the current game's timers; reset and Escape stop it, and every new game
+    // gets a fresh token. Timers copy it when they start.
+    core::StopToken stopToken_;
+    // Stopped only at shutdown: ends the timers that ignore the game's stop request.
+    core::StopToken shutdownToken_;
+    std::uint64_t generation_ = 0; // counts games
 };

@@ -70,12 +70,6 @@ void GameObject::update(float deltaTime, dvec3 playerPosition)
         model->setModelMatrix(m);
 }
 
-void GameObject::draw()
-{
-    if (model)
-        model->draw();
-}
-
 void GameObject::releaseActor()
 {
     if (staticActor) {
@@ -101,7 +95,7 @@ void Game::addObject(GameObject* object, vec3 position, const physics::Geometry&
                      bool dynamic, double ghostSpeedFraction)
 {
     if (!object->hasMaterial) {
-        object->material = defaultMaterial;
+        object->material = DefaultMaterial;
         object->hasMaterial = true;
     }
     object->pose = physics::Transform{quat(1, 0, 0, 0), position};
@@ -129,7 +123,7 @@ void Game::addObject(GameObject* object, vec3 position, const physics::Geometry&
     }
 
     if (kind == "treeBBox")
-        treeBoxes.push_back(object);
+        level.treeBoxes.push_back(object);
     else
-        objects.push_back(object);
+        level.objects.push_back(object);
 }

@@ -31,13 +31,13 @@ void Game::runTimer(std::uint64_t game, std::function<void()> body)
 
 void Game::startTitleTimer()
 {
-    showTitle = true;
-    const core::StopToken token = stopToken;
+    status.showTitle = true;
+    const core::StopToken token = stopToken_;
     const double startMs = clock->nowMs();
     core::printBlankThenLine("Started title timer");
-    runTimer(generation, [this, token, startMs] {
+    runTimer(generation_, [this, token, startMs] {
         if (clock->waitUntil(startMs, 5000.0, token) == core::WaitResult::Expired)
-            showTitle = false;
+            status.showTitle = false;
         else
             core::printLine("Stopped title timer...");
     });
@@ -45,13 +45,13 @@ void Game::startTitleTimer()
 
 void Game::startSurvivalTimer()
 {
-    elapsedSeconds = 0; // the countdown shows the full length from the first frame of a game
-    const double durationMs = survivalSeconds * 1000.0;
-    const core::StopToken token = stopToken;
+    status.elapsedSeconds = 0; // the countdown shows the full length from the first frame of a game
+    const double durationMs = rules.survivalSeconds * 1000.0;
+    const core::StopToken token = stopToken_;
     const double startMs = clock->nowMs();
     core::printBlankThenLine("Started survival timer");
-    runTimer(generation, [this, token, startMs, durationMs] {
-        const auto publish = [this](double elapsedMs) { elapsedSeconds = static_cast<int>(elapsedMs / 1000.0); };
+    runTimer(generation_, [this, token, startMs, durationMs] {
+        const auto publish = [this](double elapsedMs) { status.elapsedSeconds = static_cast<int>(elapsedMs / 1000.0); };
         if (clock->waitUntil(startMs, durationMs, token, publish) == core::WaitResult::Expired) {
             core::printBlankThenLine("Time is up! You survived!");
             core::printLine("Congratulations!");
@@ -64,14 +64,14 @@ void Game::startSurvivalTimer()
 
 void Game::startResetTimer()
 {
-    resetRequested = false;
-    const core::StopToken token = stopToken;
+    status.resetRequested = false;
+    const core::StopToken token = stopToken_;
     const double startMs = clock->nowMs();
     core::printBlankThenLine("Started reset timer");
-    runTimer(generation, [this, token, startMs] {
+    runTimer(generation_, [this, token, startMs] {
         if (clock->waitUntil(startMs, 500.0, token) == core::WaitResult::Expired) {
             core::printBlankThenLine("---------- RESETTING GAME ----------");
-            resetRequested = true;
+            status.resetRequested = true;
         } else {
             core::printLine("Stopped reset timer...");
         }
@@ -83,7 +83,7 @@ void Game::startResetTimer()
 void Game::startInvincibilityTimer()
 {
     invincible = true;
-    const core::StopToken token = shutdownToken;
+    const core::StopToken token = shutdownToken_;
     const double startMs = clock->nowMs();
     core::printBlankThenLine("Invincible for " + std::to_string(3) + " seconds");
     runTimer(TimerThreads::NoGame, [this, token, startMs] {
@@ -96,10 +96,10 @@ void Game::startInvincibilityTimer()
 // called it the teleport timer; players' logs are compared against that text.
 void Game::startGhostFreezeTimer()
 {
-    const double durationMs = ghostFreezeSeconds * 1000.0;
-    const core::StopToken token = stopToken;
+    const double durationMs = rules.ghostFreezeSeconds * 1000.0;
+    const core::StopToken token = stopToken_;
     const double startMs = clock->nowMs();
-    runTimer(generation, [this, token, startMs, durationMs] {
+    runTimer(generation_, [this, token, startMs, durationMs] {
         if (clock->waitUntil(startMs, durationMs, token) == core::WaitResult::Expired) {
             endGhostFreeze(backpackCollected, ghostFreezeRunning);
         } else {
@@ -112,11 +112,11 @@ void Game::startGhostFreezeTimer()
 // within 8 units once three have spawned is thrown to the player's far side), then ends.
 void Game::startGhostTeleportTimer()
 {
-    const double durationMs = ghostTeleportInterval * 1000.0;
-    const core::StopToken token = stopToken;
+    const double durationMs = rules.ghostTeleportInterval * 1000.0;
+    const core::StopToken token = stopToken_;
     const double startMs = clock->nowMs();
-    runTimer(generation, [this, token, startMs, durationMs] {
-        if (ghostTeleportArmed && gameOver)
+    runTimer(generation_, [this, token, startMs, durationMs] {
+        if (ghostTeleportArmed && status.gameOver)
             return;
         if (clock->waitUntil(startMs, durationMs, token) == core::WaitResult::Expired)
             ghostTeleportArmed = true;

@@ -12,10 +12,10 @@
 
 void Game::startGhostSpawnTimer(std::size_t ghostCount)
 {
-    const int intervalSeconds = ghostSpawnInterval;
-    const SpawnArea area(levelSize);
-    const std::uint64_t game = generation;
-    const core::StopToken token = stopToken;
+    const int intervalSeconds = rules.ghostSpawnInterval;
+    const SpawnArea area(rules.levelSize);
+    const std::uint64_t game = generation_;
+    const core::StopToken token = stopToken_;
     const double startMs = clock->nowMs();
     const std::string announcement = "Next ghost appears in " + std::to_string(intervalSeconds) + " seconds";
     // The first announcement is made here, before the thread starts, like every timer's start
@@ -27,7 +27,7 @@ void Game::startGhostSpawnTimer(std::size_t ghostCount)
         double waitStartMs = startMs;
         for (bool announced = true;; announced = false) {
             if (!announced) {
-                if (gameOver)
+                if (status.gameOver)
                     return;
                 core::printBlankThenLine(announcement);
             }

@@ -16,7 +16,6 @@ void startHeadless(Game& game, physics::World& world, core::GameClock& clock, do
     clock.useFixedStep(frameSeconds);
     game.scene = &world;
     game.clock = &clock;
-    game.renderingEnabled = false;
     core::resetRand();
     resetGameGlobals();
     resetSoundTally();

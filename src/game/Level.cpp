@@ -7,6 +7,7 @@
 #include "game/TreePlacement.h"
 #include "physics/World.h"
 #include "render/ParticleSystem.h"
+#include "game/Level.h"
 #include "scene/Model.h"
 
 #include <cmath>
@@ -22,9 +23,9 @@ const std::string ModelDirectory = "assets/models/";
 
 void Game::loadLevel()
 {
-    const SpawnArea area(levelSize);
-    const auto makeModel = [this](const char* file, const std::shared_ptr<Shader>& shader, bool pbr) {
-        level.ownedModels.push_back(std::make_unique<Model>(ModelDirectory, file, shader, pbr));
+    const SpawnArea area(rules.levelSize);
+    const auto makeModel = [this](const char* file, Surface surface) {
+        level.ownedModels.push_back(std::make_unique<Model>(ModelDirectory, file, surface));
         return level.ownedModels.back().get();
     };
     const auto makeObject = [this](Model* model) {
@@ -35,14 +36,15 @@ void Game::loadLevel()
     // The catch plane: the plane's +x normal turned a quarter turn about z to face up.
     const float halfAngle = static_cast<float>(M_PI / 4.0);
     const physics::Transform planePose{quat(std::cos(halfAngle), 0.0f, 0.0f, std::sin(halfAngle)), vec3(0.0f, -20.0f, 0.0f)};
-    groundPlane = scene->createStatic(planePose, physics::Geometry::plane(), defaultMaterial, "pxground");
+    level.groundPlane = scene->createStatic(planePose, physics::Geometry::plane(), DefaultMaterial, "pxground");
 
-    addObject(makeObject(makeModel("groundplane.obj", pbrShader, true)), vec3(0.0f, -1.0f, 0.0f),
-              physics::Geometry::box(vec3(levelSize, 0.001f, levelSize)), "ground", false);
+    addObject(makeObject(makeModel("groundplane.obj", Surface::Pbr)), vec3(0.0f, -1.0f, 0.0f),
+              physics::Geometry::box(vec3(rules.levelSize, 0.001f, rules.levelSize)), "ground", false);
 
-    TreeLayout forest = placeTrees(area, treeCount);
+    const physics::Geometry treeGeometry = physics::Geometry::box(vec3(0.5f, 5.0f, 0.5f));
+    TreeLayout forest = placeTrees(area, rules.treeCount);
     const std::vector<vec3>& trees = forest.positions;
-    level.ownedModels.push_back(std::make_unique<Model>(ModelDirectory, "tree.obj", instancingShader, true, treeCount,
+    level.ownedModels.push_back(std::make_unique<Model>(ModelDirectory, "tree.obj", Surface::Instanced, rules.treeCount,
                                                         std::move(forest.instanceMatrices),
                                                         std::move(forest.normalMatrices)));
     Model* treeModel = level.ownedModels.back().get();
@@ -53,32 +55,32 @@ void Game::loadLevel()
         addObject(makeObject(nullptr), trees[i], treeGeometry, "treeBBox", false);
 
     const auto placeStone = [&](const char* file, float radius, const char* name) {
-        GameObject* stone = makeObject(makeModel(file, pbrShader, true));
+        GameObject* stone = makeObject(makeModel(file, Surface::Pbr));
         const float sx = area.randomCoordinate();
         const float sz = area.randomCoordinate();
         addObject(stone, vec3(sx, -1.0f, sz), physics::Geometry::sphere(radius), name, true);
     };
-    for (int i = 0; i < 2 * stoneCount / 3; ++i)
+    for (int i = 0; i < 2 * rules.stoneCount / 3; ++i)
         placeStone("smallStone.obj", 0.5f, "stone");
-    for (int i = 0; i < stoneCount / 3; ++i)
+    for (int i = 0; i < rules.stoneCount / 3; ++i)
         placeStone("smallStone2.obj", 1.0f, "stone2");
 
-    GameObject* backpack = makeObject(makeModel("backpack.obj", textureShader, false));
+    GameObject* backpack = makeObject(makeModel("backpack.obj", Surface::Textured));
     {
         const float bx = area.randomCoordinate();
         const float bz = area.randomCoordinate();
         addObject(backpack, vec3(bx, 0.5f, bz), physics::Geometry::box(vec3(1.0f)), "backpack", true);
     }
-    GameObject* grail = makeObject(makeModel("holyGrail.obj", pbrShader, true));
+    GameObject* grail = makeObject(makeModel("holyGrail.obj", Surface::Pbr));
     {
         const float gx = area.randomCoordinate();
         const float gz = area.randomCoordinate();
         addObject(grail, vec3(gx, 0.3f, gz), physics::Geometry::box(vec3(0.5f)), "grail", true);
     }
 
-    const int ghostCount = ghostSpawnInterval > 0 ? survivalSeconds / ghostSpawnInterval - 1 : 0;
+    const int ghostCount = rules.ghostCount();
     for (int i = 0; i < ghostCount; ++i)
-        level.ghosts.push_back(makeObject(makeModel("ghost.obj", textureBloomShader, false)));
+        level.ghosts.push_back(makeObject(makeModel("ghost.obj", Surface::Glowing)));
 
     startGhostSpawnTimer(level.ghosts.size());
     startGhostTeleportTimer();

@@ -15,7 +15,7 @@
 // the old level can be freed because nothing points into it any more.
 void Game::reset()
 {
-    const std::uint64_t oldGame = generation;
+    const std::uint64_t oldGame = generation_;
     stopTimers();
     timers.joinGame(oldGame);
     spawnQueue.clear();
@@ -29,29 +29,24 @@ void Game::reset()
     if (camera && !camera->freeCamera && player && player->controller)
         camera->setPosition(vec3(player->controller->getPosition()));
 
-    for (GameObject* object : objects)
+    for (GameObject* object : level.objects)
         object->releaseActor();
-    for (GameObject* object : treeBoxes)
+    for (GameObject* object : level.treeBoxes)
         object->releaseActor();
-    if (groundPlane) {
-        groundPlane->release();
-        groundPlane = nullptr;
+    if (level.groundPlane) {
+        level.groundPlane->release();
+        level.groundPlane = nullptr;
     }
-    objects.clear();
-    particleSystems.clear();
-    treeBoxes.clear();
-    texturesOverReset.clear();
-    for (const auto& model : level.ownedModels)
-        for (const Texture& texture : model->mesh.textures)
-            if (texture.gpu)
-                texturesOverReset.push_back(texture.gpu);
+    level.objects.clear();
+    level.particleSystems.clear();
+    level.treeBoxes.clear();
     level = Level();
     // Hand the old level's pages back before the new one is built, so a long session of
     // games keeps a steady footprint instead of a high-water mark.
     malloc_trim(0);
 
-    ++generation;
-    stopToken = core::StopToken();
+    ++generation_;
+    stopToken_ = core::StopToken();
     loadLevel();
     backgroundMusic = playBackgroundMusic(soundEngine.get());
     startSurvivalTimer();

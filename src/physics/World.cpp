@@ -184,7 +184,7 @@ void World::step(float seconds)
     }
 }
 
-void World::collectDebugLines(std::vector<DebugLine>& out)
+void World::collectDebugLines(std::vector<DebugLine>& out) const
 {
     DebugLineCollector collector(out);
     bullet_->world.setDebugDrawer(&collector);

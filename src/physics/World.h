@@ -43,7 +43,8 @@ public:
     struct DebugLine {
         vec3 from, to, color;
     };
-    void collectDebugLines(std::vector<DebugLine>& out);
+    // Reads the world only: the engine needs its drawer set for the walk, and it is unset after.
+    void collectDebugLines(std::vector<DebugLine>& out) const;
 
 private:
     friend class Actor;

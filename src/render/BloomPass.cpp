@@ -1,6 +1,5 @@
 #include "render/BloomPass.h"
 
-#include "game/Game.h"
 #include "render/FilledPolygons.h"
 #include "render/Shader.h"
 
@@ -41,15 +40,4 @@ void compositeScene(Shader& compositeShader, GLuint quadVao, GLuint sceneTexture
     glBindTexture(GL_TEXTURE_2D, bloomTexture);
     glDrawArrays(GL_TRIANGLES, 0, 6);
     glBindVertexArray(0);
-}
-
-bool Game::blurBloom(GLuint brightColorTexture, const GLuint pingpongFramebuffers[2], const GLuint pingpongTextures[2],
-                     BloomQuality quality)
-{
-    return blurBrightPart(*blurShader, quadVao, brightColorTexture, pingpongFramebuffers, pingpongTextures, quality);
-}
-
-void Game::drawComposite(GLuint sceneColorTexture, GLuint bloomTexture)
-{
-    compositeScene(*compositeShader, quadVao, sceneColorTexture, bloomTexture);
 }

@@ -1,22 +1,12 @@
-// The scene pass of a frame and the matching shutdown of what the game holds.
-#include "audio/SoundEngine.h"
-#include "core/Log.h"
-#include "game/Camera.h"
-#include "game/CullingFrustum.h"
-#include "game/Game.h"
+#include "render/DrawPass.h"
+
 #include "game/GameObject.h"
-#include "game/Player.h"
-#include "physics/Actor.h"
-#include "physics/World.h"
-#include "render/Hud.h"
 #include "render/ParticleSystem.h"
-#include "render/PhysicsDebugOverlay.h"
 #include "render/Shader.h"
 #include "scene/Culling.h"
 #include "scene/InstanceOrder.h"
 #include "scene/Model.h"
 
-#include <string>
 #include <vector>
 
 namespace {
@@ -36,100 +26,37 @@ bool inView(const GameObject& object, const Frustum& view)
 // out. The ghosts' glow fades more slowly than their colour, so they are drawn at any distance.
 constexpr float MistHidesBeyond = 38.0f;
 
+} // namespace
+
 // Opaque objects in reverse order of the list: the ghosts and items (usually near the player)
 // first, then the forest, then the ground everything stands on. With the trees' instances
 // nearest first too, most hidden fragments fail the depth test before they are shaded.
-void drawNearFirst(const std::vector<GameObject*>& shown, const Camera& camera, const Shader* glowingProgram,
-                   bool misty)
+void drawLevel(const FrameView& frame, const ShaderSet& programs)
 {
-    const Frustum view = frustumFromViewProjection(camera.getViewProjectionMatrix());
-    const Frustum mistFree = misty ? cutOffBeyond(view, camera.getPosition(), MistHidesBeyond) : view;
-    for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
-        GameObject* object = *it;
-        const bool glows = object->model != nullptr && object->model->shader.get() == glowingProgram;
-        const Frustum& volume = glows ? view : mistFree;
-        if (!inView(*object, volume))
-            continue;
-        if (object->model != nullptr)
-            object->model->orderInstances(volume, camera.getPosition());
-        object->draw();
-    }
-}
-
-} // namespace
-
-void Game::draw()
-{
-    std::vector<GameObject*> shown;
-    // Headless games still cull and count, so the culling rules are testable without GL.
-    if (cullingEnabled) {
-        const Frustum frustum = cullingFrustum(*camera);
-        shown.reserve(objects.size());
-        for (GameObject* object : objects) {
-            if (object->isOnFrustum(frustum))
-                shown.push_back(object);
-        }
-        core::printLine("Total object count: " + std::to_string(objects.size()) +
-                        "; Displayed object count: " + std::to_string(shown.size()));
-    }
-    if (!renderingEnabled)
-        return;
     // Every model of the level is on the GPU before its first draw is due: a ghost that spawns
-    // or a tree that comes into view costs its frame nothing extra, and after a reset the new
-    // level takes over the textures the old one left.
-    for (const auto& model : level.ownedModels)
-        model->upload();
-    texturesOverReset.clear();
-    drawNearFirst(cullingEnabled ? shown : objects, *camera, textureBloomShader.get(), fogActive && !camera->freeCamera);
-
-    if (!particleDrawingWarm) {
-        ParticleSystem::warmUp(particleShader, camera);
-        particleDrawingWarm = true;
-    }
-    for (ParticleSystem* particles : particleSystems)
-        particles->draw();
-    if (!hudOverComposite)
-        drawHud(*this);
-
-    if (physicsDebugDraw && scene != nullptr) {
-        if (!physicsDebugOverlay)
-            physicsDebugOverlay = std::make_shared<PhysicsDebugOverlay>();
-        physicsDebugOverlay->draw(*scene, camera->getViewProjectionMatrix());
+    // or a tree that comes into view costs its frame nothing extra.
+    for (const Model* model : frame.models)
+        const_cast<Model*>(model)->upload();
+    const bool misty = frame.fogActive && !frame.camera.freeCamera;
+    const Frustum view = frustumFromViewProjection(frame.camera.viewProjection);
+    const Frustum mistFree = misty ? cutOffBeyond(view, frame.camera.eye, MistHidesBeyond) : view;
+    for (auto it = frame.objects.rbegin(); it != frame.objects.rend(); ++it) {
+        const GameObject& object = **it;
+        if (object.model == nullptr)
+            continue;
+        const bool glows = object.model->surface == Surface::Glowing;
+        const Frustum& volume = glows ? view : mistFree;
+        if (!inView(object, volume))
+            continue;
+        Model& model = *const_cast<Model*>(object.model);
+        model.orderInstances(volume, frame.camera.eye);
+        model.draw(programs.forSurface(model.surface));
     }
 }
 
-void Game::destroy()
+void drawParticles(const ParticleSystem& particles, const std::shared_ptr<Shader>& program, const CameraView&)
 {
-    // Timers read the game until they are joined; nothing is released before that.
-    shutdownTimers();
-
-    if (groundPlane != nullptr) {
-        groundPlane->release();
-        groundPlane = nullptr;
-    }
-    if (player)
-        player->release();
-    if (renderingEnabled) {
-        cleanupText();
-        cleanupHearts();
-    }
-    for (ParticleSystem* particles : particleSystems)
-        particles->release();
-    // The lists let go of their storage; the level still owns what they pointed to.
-    std::vector<GameObject*>().swap(treeBoxes);
-    std::vector<ParticleSystem*>().swap(particleSystems);
-    std::vector<GameObject*>().swap(objects);
-    texturesOverReset.clear();
-
-    // Shared references, last declared first; the shaders last of all, textureShader last.
-    physicsDebugOverlay.reset();
-    backgroundMusic.reset();
-    instancingShader.reset();
-    textShader.reset();
-    particleShader.reset();
-    blurShader.reset();
-    textureBloomShader.reset();
-    compositeShader.reset();
-    pbrShader.reset();
-    textureShader.reset();
+    auto& drawn = const_cast<ParticleSystem&>(particles);
+    drawn.shader = program;
+    drawn.draw();
 }

@@ -1,6 +1,6 @@
 #include "render/FrameTargets.h"
 
-#include "game/Game.h"
+#include "render/Shader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -83,16 +83,18 @@ void FrameTargets::beginScene() const
     glClear(GL_DEPTH_BUFFER_BIT);
 }
 
-void FrameTargets::composite(Game& game) const
+void FrameTargets::composite(Shader& blurShader, Shader& compositeShader, GLuint quadVao) const
 {
     resolveHdrFramebuffer(hdr_);
     glViewport(0, 0, bloom_.width, bloom_.height);
     const bool horizontal =
-        game.blurBloom(hdr_.brightColorTexture, pingpong_.framebuffers, pingpong_.textures, quality_.bloom);
+        blurBrightPart(blurShader, quadVao, hdr_.brightColorTexture, pingpong_.framebuffers, pingpong_.textures,
+                       quality_.bloom);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, window_.width, window_.height);
     glDisable(GL_DEPTH_TEST);
     glClearColor(ClearGrey[0], ClearGrey[1], ClearGrey[2], ClearGrey[3]);
     glClear(GL_COLOR_BUFFER_BIT);
-    game.drawComposite(hdr_.sceneColorTexture, horizontal ? pingpong_.textures[0] : pingpong_.textures[1]);
+    compositeScene(compositeShader, quadVao, hdr_.sceneColorTexture,
+                   horizontal ? pingpong_.textures[0] : pingpong_.textures[1]);
 }

@@ -8,7 +8,7 @@
 #include "render/BloomPass.h"
 #include "render/HdrFramebuffer.h"
 
-class Game;
+class Shader;
 
 struct PixelSize {
     int width = 0;
@@ -48,7 +48,7 @@ public:
     void beginScene() const;
     // Resolves the scene's samples, blurs its bright part and composites both onto the
     // window's framebuffer, which is left bound with the window's viewport.
-    void composite(Game& game) const;
+    void composite(Shader& blurShader, Shader& compositeShader, GLuint quadVao) const;
 
 private:
     void release();

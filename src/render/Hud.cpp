@@ -1,10 +1,7 @@
 #include "render/Hud.h"
 
-#include "game/Game.h"
-#include "game/GameGlobals.h"
 #include "render/FilledPolygons.h"
 #include "render/Shader.h"
-#include "scene/GlObjects.h"
 #include "scene/Texture.h"
 
 #include <algorithm>
@@ -12,27 +9,7 @@
 
 namespace {
 
-// One 2D drawer: its image, two buffers rebuilt on every call, and the shared text program.
-struct Drawer2D {
-    gl::TextureName texture;
-    gl::Buffer vertexBuffer;
-    gl::Buffer uvBuffer;
-    gl::VertexArray vao;
-    std::shared_ptr<Shader> shaderRef;
-    GLint samplerLocation = -1;
-    GLint tintLocation = -1;
-};
-
-// Never destroyed: freeing GL names after the context is gone at exit would be worse than
-// leaving them to the driver. cleanupText/cleanupHearts free them while it is still there.
-Drawer2D& textState() {
-    static Drawer2D* state = new Drawer2D;
-    return *state;
-}
-Drawer2D& heartState() {
-    static Drawer2D* state = new Drawer2D;
-    return *state;
-}
+using Drawer2D = Hud::Drawer2D;
 
 void init(Drawer2D& state, const char* file, const char* directory, std::shared_ptr<Shader> shader) {
     const int texture = loadTexture(file, directory, false);
@@ -54,7 +31,7 @@ void uploadAttribute(GLuint location, const gl::Buffer& buffer, const std::vecto
 
 constexpr vec4 Untinted{1.0f};
 
-void draw(const Drawer2D& state, const HudQuads& quads, const vec4& tint = Untinted) {
+void drawQuads(const Drawer2D& state, const HudQuads& quads, const vec4& tint = Untinted) {
     if (!state.shaderRef) return; // not initialised
     // Wireframe (F1) is for the level; the HUD stays readable.
     const FilledPolygons filled;
@@ -86,58 +63,48 @@ void drawOutline(const Drawer2D& state, const HudQuads& quads) {
     for (const vec2 direction : {vec2(1, -1), vec2(-1, -1), vec2(1, 1), vec2(-1, 1)}) {
         for (std::size_t i = 0; i < quads.positions.size(); ++i)
             shifted.positions[i] = quads.positions[i] + direction * pixel;
-        draw(state, shifted, vec4(0.0f, 0.0f, 0.0f, 0.8f));
+        drawQuads(state, shifted, vec4(0.0f, 0.0f, 0.0f, 0.8f));
     }
     glDepthMask(GL_TRUE);
 }
 
-void cleanup(Drawer2D& state) {
-    state.vertexBuffer.reset();
-    state.uvBuffer.reset();
-    state.texture.reset();
-    state.vao.reset();
-    state.shaderRef.reset();
-}
-
 } // namespace
 
-void initText(std::shared_ptr<Shader> shader) { init(textState(), "holstein.png", "assets/fonts", std::move(shader)); }
-
-void initHearts(std::shared_ptr<Shader> shader) {
-    init(heartState(), "heart_sparkle.png", "assets/textures/hud", std::move(shader));
+Hud::Hud(std::shared_ptr<Shader> textProgram)
+{
+    init(text_, "holstein.png", "assets/fonts", textProgram);
+    init(hearts_, "heart_sparkle.png", "assets/textures/hud", std::move(textProgram));
 }
 
-void printText(const char* text, unsigned x, int y, int size) {
+void Hud::printText(const char* text, unsigned x, int y, int size) const
+{
     const HudQuads quads = textQuads(text, x, y, size);
-    drawOutline(textState(), quads);
-    draw(textState(), quads);
+    drawOutline(text_, quads);
+    drawQuads(text_, quads);
 }
 
-void drawHearts(unsigned x, int y, int size, unsigned count) { draw(heartState(), heartQuads(x, y, size, count)); }
+void Hud::drawHearts(unsigned x, int y, int size, unsigned count) const
+{
+    drawQuads(hearts_, heartQuads(x, y, size, count));
+}
 
-void cleanupText() { cleanup(textState()); }
-void cleanupHearts() { cleanup(heartState()); }
-
-void drawHud(const Game& game) {
-    HudState state;
-    state.showHud = game.showHud;
-    state.lives = lives.load();
-    state.remainingSeconds = game.survivalSeconds - game.elapsedSeconds.load();
-    state.playerWon = playerWon.load();
-    state.playerDead = playerDead.load();
-    state.showTitle = game.showTitle.load();
-    state.paused = game.isPaused();
+void Hud::draw(const HudState& state) const
+{
     const HudPlan plan = planHud(state);
-    if (plan.hearts > 0) drawHearts(HeartsX, HeartsY, HeartSize, plan.hearts);
-    for (const HudText& text : plan.texts) printText(text.text.c_str(), text.x, text.y, text.size);
+    if (plan.hearts > 0)
+        drawHearts(HeartsX, HeartsY, HeartSize, plan.hearts);
+    for (const HudText& text : plan.texts)
+        printText(text.text.c_str(), text.x, text.y, text.size);
 }
 
-void drawHudOverComposite(const Game& game) {
-    if (!game.textShader) return;
+void Hud::drawOverComposite(const HudState& state, float brightness) const
+{
+    if (!text_.shaderRef)
+        return;
     // framebuffer.frag's Exposure, times the player's brightness as there.
     constexpr float CompositeExposure = 1.1f;
-    game.textShader->use();
+    text_.shaderRef->use();
     // Never 0, which would mean "into the HDR target": brightness 0 still shows black.
-    game.textShader->setUniform("windowExposure", std::max(CompositeExposure * game.brightness, 1e-6f));
-    drawHud(game);
+    text_.shaderRef->setUniform("windowExposure", std::max(CompositeExposure * brightness, 1e-6f));
+    draw(state);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/Math.h"
+#include "game/HudState.h"
 
 #include <string>
 #include <string_view>
@@ -28,16 +29,6 @@ struct HudText {
     int y;
     int size;
     bool operator==(const HudText&) const = default;
-};
-
-struct HudState {
-    bool showHud = true;
-    int lives = 0;
-    int remainingSeconds = 0;
-    bool playerWon = false;
-    bool playerDead = false;
-    bool showTitle = false;
-    bool paused = false;
 };
 
 inline constexpr unsigned HeartsX = 740;

@@ -40,7 +40,7 @@ PhysicsDebugOverlay::PhysicsDebugOverlay()
     glBindVertexArray(0);
 }
 
-void PhysicsDebugOverlay::draw(physics::World& world, const mat4& viewProjection)
+void PhysicsDebugOverlay::draw(const physics::World& world, const mat4& viewProjection)
 {
     lines_.clear();
     world.collectDebugLines(lines_);

@@ -17,7 +17,7 @@ public:
     PhysicsDebugOverlay& operator=(const PhysicsDebugOverlay&) = delete;
 
     // Collects the world's lines and draws them.
-    void draw(physics::World& world, const mat4& viewProjection);
+    void draw(const physics::World& world, const mat4& viewProjection);
     // Draws the given segments through depth, into the bound framebuffer. Leaves the depth
     // test as it found it and no vertex array bound.
     void draw(const std::vector<physics::World::DebugLine>& lines, const mat4& viewProjection);

@@ -1,11 +1,6 @@
 #include "render/ShaderSet.h"
 
-#include "game/Camera.h"
-#include "game/Game.h"
 #include "render/Shader.h"
-
-#include <array>
-#include <memory>
 
 ShaderSetFiles shaderSetFiles(bool freeCamera)
 {
@@ -24,96 +19,83 @@ ShaderSetFiles shaderSetFiles(bool freeCamera)
     };
 }
 
-void setPerFrameUniforms(Shader* shader, const Camera& camera, const DirectionalLight& dirL, const PointLight& pointL)
+Shader& ShaderSet::forSurface(Surface surface) const
 {
-    shader->use();
-    shader->setUniform("viewProjMatrix", camera.getViewProjectionMatrix());
-    shader->setUniform("camera_world", camera.getPosition());
-    shader->setUniform("dirL.color", dirL.color);
-    shader->setUniform("dirL.direction", dirL.direction);
-    shader->setUniform("pointL.color", pointL.color);
-    shader->setUniform("pointL.position", pointL.position);
-    shader->setUniform("pointL.attenuation", pointL.attenuation);
+    switch (surface) {
+    case Surface::Pbr: return *pbrShader;
+    case Surface::Glowing: return *textureBloomShader;
+    case Surface::Instanced: return *instancingShader;
+    case Surface::Textured: break;
+    }
+    return *textureShader;
 }
 
-GLuint createFullScreenQuad()
+void setPerFrameUniforms(Shader& shader, const CameraView& camera, const SceneLights& lights)
 {
-    // x, y, u, v
-    static constexpr std::array<float, 24> Vertices = {
-        -1.0f, 1.0f, 0.0f, 1.0f, -1.0f, -1.0f, 0.0f, 0.0f, 1.0f, -1.0f, 1.0f, 0.0f,
-        -1.0f, 1.0f, 0.0f, 1.0f, 1.0f,  -1.0f, 1.0f, 0.0f, 1.0f, 1.0f,  1.0f, 1.0f,
-    };
-    GLuint vao = 0;
-    GLuint vbo = 0;
-    glGenVertexArrays(1, &vao);
-    glGenBuffers(1, &vbo);
-    glBindVertexArray(vao);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(Vertices), Vertices.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), reinterpret_cast<const void*>(2 * sizeof(float)));
-    return vao;
-}
-
-void loadPostProcessShaders(Game& game, const ShaderSetFiles& files)
-{
-    game.compositeShader = std::make_shared<Shader>(files.composite.vertex, files.composite.fragment);
-    game.compositeShader->use();
-    game.compositeShader->setUniform("screenTexture", 0);
-    game.compositeShader->setUniform("bloomTexture", 1);
-    game.compositeShader->setUniform("brightness", game.brightness);
-
-    game.quadVao = createFullScreenQuad();
-
-    game.blurShader = std::make_shared<Shader>(files.blur.vertex, files.blur.fragment);
-    game.blurShader->use();
-    game.blurShader->setUniform("screenTexture", 0);
+    shader.use();
+    shader.setUniform("viewProjMatrix", camera.viewProjection);
+    shader.setUniform("camera_world", camera.eye);
+    shader.setUniform("dirL.color", lights.moon.color);
+    shader.setUniform("dirL.direction", lights.moon.direction);
+    shader.setUniform("pointL.color", lights.lamp.color);
+    shader.setUniform("pointL.position", lights.lamp.position);
+    shader.setUniform("pointL.attenuation", lights.lamp.attenuation);
 }
 
 namespace {
 
-// Looked up directly each time: the fog-less files lack the uniform and GL ignores -1.
-void sendFog(Game& game)
+std::shared_ptr<Shader> build(const ProgramFiles& files)
 {
-    for (Shader* shader : {game.textureShader.get(), game.pbrShader.get(), game.instancingShader.get()}) {
-        if (shader == nullptr)
-            continue;
-        shader->use();
-        glUniform1f(glGetUniformLocation(shader->program, "fogActive"), game.fogActive ? 1.0f : 0.0f);
-    }
+    return std::make_shared<Shader>(files.vertex, files.fragment);
+}
+
+void addPostProcessShaders(ShaderSet& programs, const ShaderSetFiles& files, float brightness)
+{
+    programs.compositeShader = build(files.composite);
+    programs.compositeShader->use();
+    programs.compositeShader->setUniform("screenTexture", 0);
+    programs.compositeShader->setUniform("bloomTexture", 1);
+    programs.compositeShader->setUniform("brightness", brightness);
+
+    programs.blurShader = build(files.blur);
+    programs.blurShader->use();
+    programs.blurShader->setUniform("screenTexture", 0);
 }
 
 } // namespace
 
-void Game::loadShaders(bool freeCamera)
+// Looked up directly each time: the fog-less files lack the uniform and GL ignores -1.
+void sendFog(const ShaderSet& programs, bool fogActive)
 {
-    if (!renderingEnabled)
-        return;
-    const ShaderSetFiles files = shaderSetFiles(freeCamera);
-    auto build = [](const ProgramFiles& f) { return std::make_shared<Shader>(f.vertex, f.fragment); };
-
-    // The order decides which broken file is reported first.
-    textureShader = build(files.texture);
-    pbrShader = build(files.pbr);
-    particleShader = build(files.particle);
-    textureBloomShader = build(files.textureBloom);
-    instancingShader = build(files.instancing);
-
-    // Whatever the files' own start value, the programs show what fogActive says, so the first
-    // F3 always changes the picture.
-    sendFog(*this);
-
-    loadPostProcessShaders(*this, files);
-
-    textShader = build(files.text);
-    textShader->use();
+    for (Shader* shader : {programs.textureShader.get(), programs.pbrShader.get(), programs.instancingShader.get()}) {
+        if (shader == nullptr)
+            continue;
+        shader->use();
+        glUniform1f(glGetUniformLocation(shader->program, "fogActive"), fogActive ? 1.0f : 0.0f);
+    }
 }
 
-void Game::toggleFog()
+ShaderSet loadShaderSet(bool freeCamera, bool fogActive, float brightness)
 {
-    fogActive = !fogActive;
-    if (renderingEnabled)
-        sendFog(*this);
+    const ShaderSetFiles files = shaderSetFiles(freeCamera);
+    ShaderSet programs;
+    programs.textureShader = build(files.texture);
+    programs.pbrShader = build(files.pbr);
+    programs.particleShader = build(files.particle);
+    programs.textureBloomShader = build(files.textureBloom);
+    programs.instancingShader = build(files.instancing);
+    // Whatever the files' own start value, the programs show what the game says, so the first
+    // F3 always changes the picture.
+    sendFog(programs, fogActive);
+    addPostProcessShaders(programs, files, brightness);
+    programs.textShader = build(files.text);
+    programs.textShader->use();
+    return programs;
+}
+
+ShaderSet loadPostProcessShaders(float brightness)
+{
+    ShaderSet programs;
+    addPostProcessShaders(programs, shaderSetFiles(false), brightness);
+    return programs;
 }

@@ -1,25 +1,14 @@
-// The game's eight programs: which GLSL files make each one, the lights and camera uploaded
-// to the scene programs every frame, and the full-screen quad of the post-processing passes.
+// The game's eight programs: which GLSL files make each one, the fog switch and the camera and
+// lights uploaded to the scene programs every frame.
 #pragma once
 
-#include "core/Math.h"
+#include "game/FrameView.h"
+#include "game/Lights.h"
+#include "scene/Model.h"
 
-#include <GL/glew.h>
+#include <memory>
 
-class Camera;
-class Game;
 class Shader;
-
-struct DirectionalLight {
-    vec3 color;
-    vec3 direction; // unit vector the light travels along
-};
-
-struct PointLight {
-    vec3 color;
-    vec3 position;
-    vec3 attenuation; // constant, linear, quadratic
-};
 
 struct ProgramFiles {
     const char* vertex;
@@ -39,13 +28,30 @@ struct ShaderSetFiles {
 };
 ShaderSetFiles shaderSetFiles(bool freeCamera);
 
+struct ShaderSet {
+    std::shared_ptr<Shader> textureShader;
+    std::shared_ptr<Shader> pbrShader;
+    std::shared_ptr<Shader> compositeShader;
+    std::shared_ptr<Shader> textureBloomShader;
+    std::shared_ptr<Shader> blurShader;
+    std::shared_ptr<Shader> particleShader;
+    std::shared_ptr<Shader> textShader;
+    std::shared_ptr<Shader> instancingShader;
+
+    // The scene program that draws a model of this surface.
+    Shader& forSurface(Surface surface) const;
+};
+
+// Every program, in the order that decides which broken file is reported first (a broken one
+// ends the process); the fog programs start with fogActive, whatever their files say, and the
+// composite with the player's brightness. Leaves the text program current.
+ShaderSet loadShaderSet(bool freeCamera, bool fogActive, float brightness);
+// Only the composite (samplers on units 0 and 1) and the blur (unit 0): what a frame needs
+// after the scene pass.
+ShaderSet loadPostProcessShaders(float brightness);
+
+// Tells the three fogged programs whether the mist is on; leaves the last one current.
+void sendFog(const ShaderSet& programs, bool fogActive);
+
 // Camera and both lights to one scene program; leaves that program current.
-void setPerFrameUniforms(Shader* shader, const Camera& camera, const DirectionalLight& dirL, const PointLight& pointL);
-
-// Two triangles over clip space: attribute 0 position (vec2), 1 uv (vec2), stride 16 bytes.
-// Leaves the new vertex array bound; its buffer lives as long as the context.
-GLuint createFullScreenQuad();
-
-// The composite program (samplers on units 0 and 1), the full-screen quad and the blur program
-// (unit 0), in that order: what a frame needs after the scene pass.
-void loadPostProcessShaders(Game& game, const ShaderSetFiles& files);
+void setPerFrameUniforms(Shader& shader, const CameraView& camera, const SceneLights& lights);

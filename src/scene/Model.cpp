@@ -10,15 +10,15 @@ namespace {
 const std::string TextureDirectory = "assets/textures";
 } // namespace
 
-Model::Model(const std::string& directory, const std::string& fileName, std::shared_ptr<Shader> shader, bool pbr)
-    : Model(directory, fileName, std::move(shader), pbr, 1, {}, {}) {}
+Model::Model(const std::string& directory, const std::string& fileName, Surface surface)
+    : Model(directory, fileName, surface, 1, {}, {}) {}
 
-Model::Model(const std::string& directory, const std::string& fileName, std::shared_ptr<Shader> shader, bool pbr,
-             int instanceCount, std::vector<mat4> instanceMatrices, std::vector<mat3> instanceNormalMatrices)
-    : instanceCount(instanceCount), instanceMatrices(std::move(instanceMatrices)),
-      instanceNormalMatrices(std::move(instanceNormalMatrices)), pbr(pbr) {
+Model::Model(const std::string& directory, const std::string& fileName, Surface surface, int instanceCount,
+             std::vector<mat4> instanceMatrices, std::vector<mat3> instanceNormalMatrices)
+    : surface(surface), instanceCount(instanceCount), instanceMatrices(std::move(instanceMatrices)),
+      instanceNormalMatrices(std::move(instanceNormalMatrices)),
+      pbr(surface == Surface::Pbr || surface == Surface::Instanced) {
     mesh = loadModel(directory, fileName);
-    this->shader = std::move(shader);
 }
 
 Mesh Model::loadModel(const std::string& directory, const std::string& fileName) {
@@ -39,14 +39,14 @@ Mesh Model::loadModel(const std::string& directory, const std::string& fileName)
                 instanceMatrices, instanceNormalMatrices);
 }
 
-void Model::draw() {
+void Model::draw(Shader& shader) {
     mesh.setupMesh();
-    shader->use();
+    shader.use();
     if (instanceCount == 1) {
-        shader->setMat4("modelMatrix", modelMatrix);
-        shader->setMat3("normalMatrix", normalMatrix(modelMatrix));
+        shader.setMat4("modelMatrix", modelMatrix);
+        shader.setMat3("normalMatrix", normalMatrix(modelMatrix));
     }
-    mesh.draw(*shader);
+    mesh.draw(shader);
 }
 
 void Model::orderInstances(const Frustum& view, const vec3& eye) {

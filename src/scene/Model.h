@@ -23,9 +23,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Which of the scene programs draws a model.
+enum class Surface { Textured, Pbr, Glowing, Instanced };
+
 class Model {
 public:
-    std::shared_ptr<Shader> shader;
+    Surface surface = Surface::Textured;
     Mesh mesh;
     mat4 modelMatrix{1.0f};
     int instanceCount = 1;
@@ -34,10 +37,8 @@ public:
     bool pbr = false;
 
     // directory carries its trailing separator ("assets/models/").
-    Model(const std::string& directory, const std::string& fileName, std::shared_ptr<Shader> shader,
-          bool pbr = false);
-    Model(const std::string& directory, const std::string& fileName, std::shared_ptr<Shader> shader, bool pbr,
-          int instanceCount, std::vector<mat4> instanceMatrices, std::vector<mat3> instanceNormalMatrices);
+    Model(const std::string& directory, const std::string& fileName, Surface surface);
+    Model(const std::string& directory, const std::string& fileName, Surface surface, int instanceCount, std::vector<mat4> instanceMatrices, std::vector<mat3> instanceNormalMatrices);
     Model(Model&&) noexcept = default;
     Model& operator=(Model&&) noexcept = default;
 
@@ -45,7 +46,7 @@ public:
     void setModelMatrix(const mat4& matrix) { modelMatrix = matrix; }
     // Creates the GPU objects now; needs a current context.
     void upload() { mesh.setupMesh(); }
-    void draw();
+    void draw(Shader& shader);
     // Instanced models: the next draws show only the instances in view, nearest to eye first.
     // Needs a current context; ordinary models ignore it.
     void orderInstances(const Frustum& view, const vec3& eye);

@@ -14,7 +14,6 @@ protected:
 
     void SetUp() override
     {
-        game.renderingEnabled = false;
         resetInputState();
         setInputContext(&context);
     }
@@ -29,10 +28,10 @@ TEST_F(KeyInput, TogglesActOnReleaseOnly)
         bool (*state)(const Game&);
     };
     const Toggle toggles[] = {
-        {GLFW_KEY_F3, [](const Game& g) { return g.fogActive; }},
-        {GLFW_KEY_F4, [](const Game& g) { return g.showHud; }},
-        {GLFW_KEY_F8, [](const Game& g) { return g.cullingEnabled; }},
-        {GLFW_KEY_F9, [](const Game& g) { return g.physicsDebugDraw; }},
+        {GLFW_KEY_F3, [](const Game& g) { return g.view.fogActive; }},
+        {GLFW_KEY_F4, [](const Game& g) { return g.view.showHud; }},
+        {GLFW_KEY_F8, [](const Game& g) { return g.view.cullingEnabled; }},
+        {GLFW_KEY_F9, [](const Game& g) { return g.view.physicsDebugDraw; }},
     };
     for (const Toggle& t : toggles) {
         const bool before = t.state(game);
@@ -59,7 +58,7 @@ TEST_F(KeyInput, WireframeAndFaceCullingFlipOnRelease)
 
 TEST_F(KeyInput, EscapeStopsTheTimersOfTheGame)
 {
-    const core::StopToken token = game.stopToken;
+    const core::StopToken token = game.stopToken();
     key(GLFW_KEY_ESCAPE, GLFW_PRESS);
     EXPECT_FALSE(token.stopRequested());
     key(GLFW_KEY_ESCAPE, GLFW_RELEASE);
@@ -103,18 +102,18 @@ TEST_F(KeyInput, PauseComesFromPOrTheWindowAndOnlyPEndsIt)
         {"iconified", [] { windowIconifyCallback(nullptr, GLFW_TRUE); }, true},
         {"restored", [] { windowIconifyCallback(nullptr, GLFW_FALSE); }, true},
     };
-    const bool fog = game.fogActive;
+    const bool fog = game.view.fogActive;
     cursorPosCallback(nullptr, 100.0, 100.0);
     for (const Step& step : steps) {
         step.act();
         processInput(nullptr, 0.0f); // the frame's events are polled, then acted on
         EXPECT_EQ(game.isPaused(), step.pausedAfter) << step.what;
     }
-    EXPECT_EQ(game.fogActive, fog) << "F3 acted while paused";
+    EXPECT_EQ(game.view.fogActive, fog) << "F3 acted while paused";
     cursorPosCallback(nullptr, 200.0, 100.0);
     EXPECT_FLOAT_EQ(camera.yaw, 270.0f) << "the view turned while paused";
 
-    const core::StopToken token = game.stopToken;
+    const core::StopToken token = game.stopToken();
     key(GLFW_KEY_ESCAPE, GLFW_RELEASE);
     EXPECT_TRUE(token.stopRequested()) << "Escape quits while paused";
 }

@@ -22,7 +22,6 @@ protected:
 
     KeyTap()
     {
-        game.renderingEnabled = false;
         resetGameGlobals();
         resetInputState();
         world.createStatic(physics::Transform{quat(1, 0, 0, 0), vec3(0, -1, 0)}, physics::Geometry::box(vec3(20, 0.001f, 20)),
@@ -78,11 +77,11 @@ TEST_F(KeyTap, ATappedMovementKeyMovesOneFrame)
 
 TEST_F(KeyTap, ATappedToggleTogglesOnce)
 {
-    const bool fog = game.fogActive;
+    const bool fog = game.view.fogActive;
     tap(GLFW_KEY_F3);
     processInput(nullptr, Dt);
     processInput(nullptr, Dt);
-    EXPECT_NE(game.fogActive, fog);
+    EXPECT_NE(game.view.fogActive, fog);
 }
 
 TEST_F(KeyTap, FarFromWhereItStartedTheCursorStillTurnsByEveryPixel)

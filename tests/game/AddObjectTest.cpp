@@ -25,7 +25,6 @@ class AddObjectTest : public GameTest, public testing::WithParamInterface<AddCas
 TEST_P(AddObjectTest, GivesEachKindItsPhysics)
 {
     const AddCase& c = GetParam();
-    game.defaultMaterial = physics::Material{0.5f, 0.5f, 0.5f};
     GameObject object;
     const vec3 start(2.5f, 5.0f, -3.5f);
     game.addObject(&object, start, physics::Geometry::sphere(0.5f), c.name, c.dynamic);
@@ -34,8 +33,8 @@ TEST_P(AddObjectTest, GivesEachKindItsPhysics)
     ASSERT_NE(actor, nullptr);
     EXPECT_EQ(c.dynamic ? object.staticActor : object.dynamicActor, nullptr);
     EXPECT_EQ(actor->name(), c.name);
-    const auto& list = c.inTreeBoxes ? game.treeBoxes : game.objects;
-    const auto& other = c.inTreeBoxes ? game.objects : game.treeBoxes;
+    const auto& list = c.inTreeBoxes ? game.level.treeBoxes : game.level.objects;
+    const auto& other = c.inTreeBoxes ? game.level.objects : game.level.treeBoxes;
     EXPECT_EQ(std::count(list.begin(), list.end(), &object), 1);
     EXPECT_TRUE(other.empty());
     EXPECT_TRUE(object.hasMaterial);
@@ -72,7 +71,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(GameTest, AnObjectKeepsAMaterialOfItsOwn)
 {
-    game.defaultMaterial = physics::Material{0.5f, 0.5f, 0.5f};
     GameObject object;
     object.material = physics::Material{0.9f, 0.8f, 0.1f};
     object.hasMaterial = true;

@@ -23,8 +23,8 @@ GameTest::~GameTest() { stopHeadless(game); }
 
 void GameTest::initSmall()
 {
-    game.treeCount = 20;
-    game.stoneCount = 6;
+    game.rules.treeCount = 20;
+    game.rules.stoneCount = 6;
     game.init(false);
 }
 
@@ -35,7 +35,7 @@ void GameTest::dieAndReset()
     playerDead = true;
     frame();
     advance(500);
-    ASSERT_TRUE(eventually([&] { return game.resetRequested.load(); }));
+    ASSERT_TRUE(eventually([&] { return game.status.resetRequested.load(); }));
     frame();
 }
 

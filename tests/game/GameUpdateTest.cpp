@@ -32,13 +32,13 @@ TEST_P(GameUpdateTest, OneFrameOfTheGame)
     ASSERT_NE(game.backgroundMusic, nullptr);
     playerWon = c.won;
     playerDead = c.dead;
-    game.gameOver = c.overBefore;
+    game.status.gameOver = c.overBefore;
     backpackCollected = c.backpack;
     burstPosition = c.burst;
 
     testing::internal::CaptureStdout();
     frame();
-    EXPECT_EQ(game.gameOver, c.overAfter);
+    EXPECT_EQ(game.status.gameOver, c.overAfter);
     EXPECT_EQ(game.backgroundMusic != nullptr, c.musicKept);
     EXPECT_EQ(timesPlayed(sound::WinMusic), c.winMusic);
     EXPECT_EQ(ghostFreezeRunning, c.freezeRunning);
@@ -84,15 +84,15 @@ TEST_F(GameFrameTest, TheResetFrameUpdatesNothingElse)
     playerDead = true;
     frame();
     advance(500);
-    ASSERT_TRUE(eventually([&] { return game.resetRequested.load(); }));
+    ASSERT_TRUE(eventually([&] { return game.status.resetRequested.load(); }));
     frame();
-    EXPECT_FALSE(game.gameOver);
-    EXPECT_FALSE(game.resetRequested);
+    EXPECT_FALSE(game.status.gameOver);
+    EXPECT_FALSE(game.status.resetRequested);
     EXPECT_FALSE(playerDead);
 
-    const auto stone = std::find_if(game.objects.begin(), game.objects.end(),
+    const auto stone = std::find_if(game.level.objects.begin(), game.level.objects.end(),
                                     [](const GameObject* o) { return o->dynamicActor && o->dynamicActor->name() == "stone"; });
-    ASSERT_NE(stone, game.objects.end());
+    ASSERT_NE(stone, game.level.objects.end());
     EXPECT_EQ((*stone)->model->modelMatrix, mat4(1.0f)) << "a new object was updated in the reset frame";
     frame();
     EXPECT_EQ(vec3((*stone)->model->modelMatrix[3]), (*stone)->dynamicActor->getGlobalPose().position);

@@ -45,7 +45,7 @@ TEST_F(GhostHandOverTest, AFailedSpawnNeverMakesALaterOneAddAGhostTwice)
     initSmall();
     const auto request = [&](float x) {
         // What the spawn timer does: ask, then count.
-        game.spawnQueue.push(GhostSpawnRequest{game.generation, x, 3.0f, 0.5});
+        game.spawnQueue.push(GhostSpawnRequest{game.generation(), x, 3.0f, 0.5});
         ghostsSpawned += 1;
     };
     testing::internal::CaptureStdout();
@@ -56,7 +56,7 @@ TEST_F(GhostHandOverTest, AFailedSpawnNeverMakesALaterOneAddAGhostTwice)
     frame();
     EXPECT_EQ(capturedMessages(), std::vector<std::string>{"No ghost created due to occupied position collision"});
     std::vector<const GameObject*> ghosts;
-    for (const GameObject* o : game.objects)
+    for (const GameObject* o : game.level.objects)
         if (o->dynamicActor && o->dynamicActor->name() == "ghost")
             ghosts.push_back(o);
     ASSERT_EQ(ghosts.size(), 2u);

@@ -21,7 +21,7 @@ struct SpawnedGhost {
 std::vector<SpawnedGhost> ghostsIn(const Game& game)
 {
     std::vector<SpawnedGhost> out;
-    for (const GameObject* o : game.objects)
+    for (const GameObject* o : game.level.objects)
         if (o->dynamicActor && o->dynamicActor->name() == "ghost")
             out.push_back({o->dynamicActor->getGlobalPose().position, o->speed});
     return out;
@@ -48,7 +48,7 @@ TEST_F(GhostSpawnTest, EveryGameBringsTheSameGhostsToTheSamePlaces)
         playerDead = true;
         frame();
         advance(500);
-        ASSERT_TRUE(eventually([&] { return game.resetRequested.load(); }));
+        ASSERT_TRUE(eventually([&] { return game.status.resetRequested.load(); }));
         frame();
     }
 }
@@ -66,7 +66,7 @@ TEST_F(GhostSpawnTest, GhostsAreKinematicWithoutGravityAndTheSixthOnIsFaster)
     for (int i = 0; i < 5; ++i)
         EXPECT_THAT(ghosts[i].speed, AllOf(Ge(2.5f), Le(3.5f))) << i;
     EXPECT_THAT(ghosts[5].speed, AllOf(Ge(4.5f), Le(5.5f)));
-    for (const GameObject* o : game.objects)
+    for (const GameObject* o : game.level.objects)
         if (o->dynamicActor && o->dynamicActor->name() == "ghost") {
             EXPECT_TRUE(o->dynamicActor->isKinematic());
             EXPECT_FALSE(o->dynamicActor->gravityEnabled());
@@ -75,7 +75,7 @@ TEST_F(GhostSpawnTest, GhostsAreKinematicWithoutGravityAndTheSixthOnIsFaster)
 
 TEST_F(GhostSpawnTest, AfterTheLastGhostTheTimerWaitsOnceMoreAndEnds)
 {
-    game.survivalSeconds = 30; // two ghosts
+    game.rules.survivalSeconds = 30; // two ghosts
     testing::internal::CaptureStdout();
     initSmall();
     for (int k = 1; k <= 3; ++k) {

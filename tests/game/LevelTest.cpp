@@ -28,9 +28,9 @@ bool onHalfGrid(float c)
 std::vector<vec3> layoutOf(const Game& game)
 {
     std::vector<vec3> out;
-    for (const GameObject* o : game.objects)
+    for (const GameObject* o : game.level.objects)
         out.push_back(actorOf(o)->getGlobalPose().position);
-    for (const GameObject* o : game.treeBoxes)
+    for (const GameObject* o : game.level.treeBoxes)
         out.push_back(actorOf(o)->getGlobalPose().position);
     return out;
 }
@@ -40,12 +40,12 @@ TEST_F(LevelTest, BuildsEveryObjectOnTheGridWithTreesApart)
     initFull();
 
     std::map<std::string, int> names;
-    for (const GameObject* o : game.objects)
+    for (const GameObject* o : game.level.objects)
         ++names[actorOf(o)->name()];
     EXPECT_EQ(names, (std::map<std::string, int>{{"ground", 1}, {"tree", 1}, {"stone", 40}, {"stone2", 20},
                                                  {"backpack", 1}, {"grail", 1}}));
-    ASSERT_EQ(game.treeBoxes.size(), 599u);
-    for (const GameObject* o : game.treeBoxes) {
+    ASSERT_EQ(game.level.treeBoxes.size(), 599u);
+    for (const GameObject* o : game.level.treeBoxes) {
         EXPECT_EQ(actorOf(o)->name(), "treeBBox");
         EXPECT_EQ(o->model, nullptr);
     }
@@ -54,12 +54,12 @@ TEST_F(LevelTest, BuildsEveryObjectOnTheGridWithTreesApart)
         EXPECT_TRUE(ghost->staticActor == nullptr && ghost->dynamicActor == nullptr);
     // The catch plane, the 64 level objects and 599 tree boxes; ghosts have no actor yet.
     EXPECT_EQ(world.actorCount(), 1u + 64u + 599u);
-    EXPECT_EQ(game.groundPlane->name(), "pxground");
-    EXPECT_NEAR(game.groundPlane->getGlobalPose().position.y, -20.0f, 1e-6f);
-    const vec3 planeNormal = game.groundPlane->getGlobalPose().rotation * vec3(1, 0, 0);
+    EXPECT_EQ(game.level.groundPlane->name(), "pxground");
+    EXPECT_NEAR(game.level.groundPlane->getGlobalPose().position.y, -20.0f, 1e-6f);
+    const vec3 planeNormal = game.level.groundPlane->getGlobalPose().rotation * vec3(1, 0, 0);
     EXPECT_NEAR(planeNormal.y, 1.0f, 1e-6f);
 
-    for (const GameObject* o : game.objects) {
+    for (const GameObject* o : game.level.objects) {
         const vec3 p = actorOf(o)->getGlobalPose().position;
         if (actorOf(o)->name() == "ground")
             continue;
@@ -67,9 +67,9 @@ TEST_F(LevelTest, BuildsEveryObjectOnTheGridWithTreesApart)
     }
 
     std::vector<vec3> trees;
-    for (const GameObject* o : game.treeBoxes)
+    for (const GameObject* o : game.level.treeBoxes)
         trees.push_back(actorOf(o)->getGlobalPose().position);
-    for (const GameObject* o : game.objects)
+    for (const GameObject* o : game.level.objects)
         if (actorOf(o)->name() == "tree")
             trees.push_back(actorOf(o)->getGlobalPose().position);
     ASSERT_EQ(trees.size(), 600u);
@@ -107,7 +107,7 @@ TEST_F(LevelTest, TreeInstancesAreTurnedThenStretchedThenMoved)
 {
     initSmall();
     const GameObject* treeObject = nullptr;
-    for (const GameObject* o : game.objects)
+    for (const GameObject* o : game.level.objects)
         if (actorOf(o)->name() == "tree")
             treeObject = o;
     ASSERT_NE(treeObject, nullptr);
@@ -147,9 +147,8 @@ TEST_F(LevelTest, FirstLevelIsTheSameOnEveryRunAndTheNextDiffers)
         Game other;
         other.scene = &otherWorld;
         other.clock = &otherClock;
-        other.renderingEnabled = false;
-        other.treeCount = 20;
-        other.stoneCount = 6;
+        other.rules.treeCount = 20;
+        other.rules.stoneCount = 6;
         other.init(false);
         again = layoutOf(other);
         other.shutdownTimers();
@@ -165,7 +164,7 @@ TEST_F(LevelTest, FirstLevelIsTheSameOnEveryRunAndTheNextDiffers)
 
 TEST_F(LevelTest, NoGhostsWhenTheSpawnIntervalIsTheWholeCountdown)
 {
-    game.ghostSpawnInterval = game.survivalSeconds;
+    game.rules.ghostSpawnInterval = game.rules.survivalSeconds;
     initSmall();
     EXPECT_TRUE(game.level.ghosts.empty());
 }

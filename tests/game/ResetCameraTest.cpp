@@ -16,7 +16,7 @@ TEST_F(ResetCameraTest, TheFrameThatResetsIsDrawnFromTheNewGamesCamera)
     testing::internal::CaptureStdout();
     dieAndReset();
     testing::internal::GetCapturedStdout();
-    EXPECT_EQ(game.generation, 1u);
+    EXPECT_EQ(game.generation(), 1u);
     EXPECT_EQ(camera.getPosition(), vec3(0.0f, 1.6f, 0.0f)) << "the new game's start";
 }
 

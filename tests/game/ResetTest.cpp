@@ -27,7 +27,7 @@ TEST_F(ResetTest, NoTimerOfTheOldGameActsInTheNewOne)
     ASSERT_TRUE(eventually([] { return ghostsSpawned == 1; }));
     frame();
     EXPECT_EQ(game.spawnQueue.size(), 0u);
-    EXPECT_EQ(std::count_if(game.objects.begin(), game.objects.end(),
+    EXPECT_EQ(std::count_if(game.level.objects.begin(), game.level.objects.end(),
                             [](const GameObject* o) { return o->dynamicActor && o->dynamicActor->name() == "ghost"; }),
               1);
 
@@ -50,11 +50,11 @@ TEST_F(ResetTest, EveryGameStartsAfreshAndTheOldLevelIsFreed)
         ASSERT_TRUE(eventually([&] { return ghostsSpawned == k; }));
         frame();
     }
-    const std::size_t objectsInGame = game.objects.size() - 2; // without the two ghosts
+    const std::size_t objectsInGame = game.level.objects.size() - 2; // without the two ghosts
     const std::size_t actors = world.actorCount() - 2;
     const int liveObjects = GameObject::liveCount();
     // The title timer acts at 5 s; a reset before it has acted would stop it with the title up.
-    ASSERT_TRUE(eventually([&] { return !game.showTitle.load(); }));
+    ASSERT_TRUE(eventually([&] { return !game.status.showTitle.load(); }));
     lives = 4;
     backpackCollected = true;
     invincible = true;
@@ -67,11 +67,11 @@ TEST_F(ResetTest, EveryGameStartsAfreshAndTheOldLevelIsFreed)
         EXPECT_EQ(ghostsSpawned, 0);
         EXPECT_EQ(burstPosition, NoBurst);
         EXPECT_EQ(vec3(game.player->controller->getPosition()), vec3(0.0f, 1.6f, 0.0f));
-        EXPECT_EQ(game.objects.size(), objectsInGame);
-        EXPECT_TRUE(game.particleSystems.empty());
+        EXPECT_EQ(game.level.objects.size(), objectsInGame);
+        EXPECT_TRUE(game.level.particleSystems.empty());
         EXPECT_EQ(world.actorCount(), actors);
         EXPECT_EQ(GameObject::liveCount(), liveObjects);
-        EXPECT_FALSE(game.showTitle) << "the title belongs to the first game only";
+        EXPECT_FALSE(game.status.showTitle) << "the title belongs to the first game only";
         EXPECT_NE(game.backgroundMusic, nullptr);
     }
 }

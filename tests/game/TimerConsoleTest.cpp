@@ -40,12 +40,12 @@ TEST_F(TimerConsoleTest, EscapeWhileTheTitleShowsStopsEveryTimer)
     EXPECT_EQ(sorted(Lines(printed.begin() + 3, printed.end())),
               sorted({"Stopped ghost spawn timer...", "Stopped ghost teleport timer...", "Stopped title timer...",
                       "Stopped survival timer..."}));
-    EXPECT_TRUE(game.showTitle);
+    EXPECT_TRUE(game.status.showTitle);
 }
 
 TEST_F(TimerConsoleTest, SurvivingTheCountdownWinsAndResets)
 {
-    game.ghostSpawnInterval = 100; // no ghosts, and the spawn timer ends at 100 s, alone
+    game.rules.ghostSpawnInterval = 100; // no ghosts, and the spawn timer ends at 100 s, alone
     testing::internal::CaptureStdout();
     initSmall();
     for (int second = 1; second <= 100; ++second)
@@ -55,18 +55,18 @@ TEST_F(TimerConsoleTest, SurvivingTheCountdownWinsAndResets)
         frame();
         return game.timers.count() == 1;
     }));
-    EXPECT_FALSE(game.showTitle);
+    EXPECT_FALSE(game.status.showTitle);
     for (int second = 101; second <= 179; ++second)
         advance(1000);
-    ASSERT_TRUE(eventually([&] { return game.elapsedSeconds == 179; }));
+    ASSERT_TRUE(eventually([&] { return game.status.elapsedSeconds == 179; }));
     EXPECT_FALSE(playerWon);
     advance(1000);
     ASSERT_TRUE(eventually([] { return playerWon.load(); }));
     frame();
     advance(500);
-    ASSERT_TRUE(eventually([&] { return game.resetRequested.load(); }));
+    ASSERT_TRUE(eventually([&] { return game.status.resetRequested.load(); }));
     frame();
-    EXPECT_EQ(game.elapsedSeconds, 0);
+    EXPECT_EQ(game.status.elapsedSeconds, 0);
     game.shutdownTimers();
 
     const AroundReset lines = splitAtReset(capturedMessages(), 0);
@@ -160,7 +160,7 @@ TEST_F(GhostTeleportTimerTest, EndsAtOnceWhenArmedAfterTheGameIsOver)
     game.timers.reapFinished(); // a thread that has already ended must not count as running
     const std::size_t running = game.timers.count();
     ghostTeleportArmed = true;
-    game.gameOver = true;
+    game.status.gameOver = true;
     game.startGhostTeleportTimer();
     // The spawn timer may also see gameOver at its loop start and end: so "at most as many".
     ASSERT_TRUE(eventually([&] {

@@ -38,7 +38,6 @@ class DrawPassTest : public ::testing::Test {
 protected:
     DrawPassTest() : camera(60.0, 4.0 / 3.0, 0.1, 45.0, true)
     {
-        game.renderingEnabled = false;
         game.camera = &camera;
         camera.setPosition(vec3(0.0f)); // looking down -z
     }
@@ -53,7 +52,7 @@ protected:
         models.push_back(std::make_unique<Model>(cubeDir.string() + "/", "cube.obj", nullptr));
         models.back()->setModelMatrix(glm::translate(mat4(1.0f), at));
         objects.push_back(std::make_unique<GameObject>(models.back().get()));
-        game.objects.push_back(objects.back().get());
+        game.level.objects.push_back(objects.back().get());
         return objects.back().get();
     }
 
@@ -79,7 +78,7 @@ TEST_F(DrawPassTest, CullingCountsWhatIsTestedAndWhatIsInView)
     place(vec3(40.0f, 0.0f, -10.0f)); // far off to the side
     place(vec3(0.0f, 0.0f, 0.5f));    // behind, but its sphere still reaches the near plane
 
-    game.cullingEnabled = true;
+    game.view.cullingEnabled = true;
     EXPECT_EQ(drawAndCapture(), "Total object count: 5; Displayed object count: 2\n");
     // Every frame, not only when the numbers change.
     EXPECT_EQ(drawAndCapture(), "Total object count: 5; Displayed object count: 2\n");
@@ -92,11 +91,11 @@ TEST_F(DrawPassTest, CullingCountsWhatIsTestedAndWhatIsInView)
 TEST_F(DrawPassTest, NothingIsPrintedWithCullingOffOrWithoutObjects)
 {
     place(vec3(0.0f, 0.0f, 10.0f));
-    game.cullingEnabled = false;
+    game.view.cullingEnabled = false;
     EXPECT_EQ(drawAndCapture(), "");
 
-    game.objects.clear();
-    game.cullingEnabled = true;
+    game.level.objects.clear();
+    game.view.cullingEnabled = true;
     EXPECT_EQ(drawAndCapture(), "Total object count: 0; Displayed object count: 0\n");
 }
 
@@ -104,19 +103,19 @@ TEST_F(DrawPassTest, ShutdownReleasesTheGroundPlaneAndEmptiesTheListsButDeletesN
 {
     physics::World world;
     game.scene = &world;
-    game.groundPlane = world.createStatic({}, physics::Geometry::plane(), {0.5f, 0.5f, 0.5f}, "pxground");
+    game.level.groundPlane = world.createStatic({}, physics::Geometry::plane(), {0.5f, 0.5f, 0.5f}, "pxground");
     GameObject* kept = place(vec3(0.0f));
-    game.treeBoxes.push_back(kept);
+    game.level.treeBoxes.push_back(kept);
     const std::size_t actorsBefore = world.actorCount();
     const int liveBefore = GameObject::liveCount();
 
     game.destroy();
 
-    EXPECT_EQ(game.groundPlane, nullptr);
+    EXPECT_EQ(game.level.groundPlane, nullptr);
     EXPECT_EQ(world.actorCount(), actorsBefore - 1);
-    EXPECT_EQ(game.objects.capacity(), 0u);
-    EXPECT_EQ(game.treeBoxes.capacity(), 0u);
-    EXPECT_EQ(game.particleSystems.capacity(), 0u);
+    EXPECT_EQ(game.level.objects.capacity(), 0u);
+    EXPECT_EQ(game.level.treeBoxes.capacity(), 0u);
+    EXPECT_EQ(game.level.particleSystems.capacity(), 0u);
     EXPECT_EQ(GameObject::liveCount(), liveBefore);
     game.scene = nullptr;
 }

@@ -95,16 +95,16 @@ TEST_F(ShaderSetGLTest, FogSwitchFlipsTheThreeFogProgramsAndNeverTheGhosts)
     Shader* fogged[] = {game.textureShader.get(), game.pbrShader.get(), game.instancingShader.get()};
     // The world starts out in fog, and the programs agree with the game, so the first press
     // already changes the picture.
-    EXPECT_TRUE(game.fogActive);
+    EXPECT_TRUE(game.view.fogActive);
     for (Shader* shader : fogged)
         EXPECT_EQ(floatUniform(*shader, "fogActive"), 1.0f);
 
     game.toggleFog();
-    EXPECT_FALSE(game.fogActive);
+    EXPECT_FALSE(game.view.fogActive);
     for (Shader* shader : fogged)
         EXPECT_EQ(floatUniform(*shader, "fogActive"), 0.0f);
     game.toggleFog();
-    EXPECT_TRUE(game.fogActive);
+    EXPECT_TRUE(game.view.fogActive);
     for (Shader* shader : fogged)
         EXPECT_EQ(floatUniform(*shader, "fogActive"), 1.0f);
     EXPECT_EQ(glGetUniformLocation(game.textureBloomShader->program, "fogActive"), -1);
@@ -113,7 +113,7 @@ TEST_F(ShaderSetGLTest, FogSwitchFlipsTheThreeFogProgramsAndNeverTheGhosts)
 
 TEST_F(ShaderSetGLTest, ProgramsStartWithTheGamesFogStateNotTheFilesOwn)
 {
-    game.fogActive = false; // the files start at 1.0
+    game.view.fogActive = false; // the files start at 1.0
     game.loadShaders(false);
     for (Shader* shader : {game.textureShader.get(), game.pbrShader.get(), game.instancingShader.get()})
         EXPECT_EQ(floatUniform(*shader, "fogActive"), 0.0f);

@@ -1,5 +1,0 @@
-#include "app/BenchmarkBare.h"
-
-#include "render/ShaderSet.h"
-
-void loadPostProcessOnly(Game& game) { loadPostProcessShaders(game, shaderSetFiles(false)); }

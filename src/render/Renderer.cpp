@@ -1,0 +1,58 @@
+#include "render/Renderer.h"
+
+#include "render/DrawPass.h"
+#include "render/FrameTargets.h"
+#include "render/Hud.h"
+#include "render/ParticleSystem.h"
+#include "render/PhysicsDebugOverlay.h"
+#include "render/Shader.h"
+
+Renderer::Renderer(bool freeCamera, bool fogActive, float brightness, bool hudOverComposite)
+    : programs_(loadShaderSet(freeCamera, fogActive, brightness)), brightness_(brightness),
+      hudOverComposite_(hudOverComposite), fogSent_(fogActive)
+{
+    programs_.textShader->use();
+}
+
+Renderer::Renderer(PostProcessOnly, float brightness)
+    : programs_(loadPostProcessShaders(brightness)), brightness_(brightness)
+{
+}
+
+Renderer::~Renderer() = default;
+
+void Renderer::initHud()
+{
+    if (programs_.textShader)
+        hud_ = std::make_unique<Hud>(programs_.textShader);
+}
+
+void Renderer::drawScene(const FrameView& frame)
+{
+    for (Shader* shader : {programs_.textureShader.get(), programs_.pbrShader.get(),
+                           programs_.textureBloomShader.get(), programs_.instancingShader.get()})
+        setPerFrameUniforms(*shader, frame.camera, frame.lights);
+    if (frame.fogActive != fogSent_) {
+        sendFog(programs_, frame.fogActive);
+        fogSent_ = frame.fogActive;
+    }
+    drawLevel(frame, programs_);
+
+    for (const ParticleSystem* particles : frame.particleSystems)
+        drawParticles(*particles, programs_.particleShader, frame.camera);
+    if (!hudOverComposite_ && hud_)
+        hud_->draw(frame.hud);
+
+    if (frame.debugWorld != nullptr) {
+        if (!debugOverlay_)
+            debugOverlay_ = std::make_unique<PhysicsDebugOverlay>();
+        debugOverlay_->draw(*frame.debugWorld, frame.camera.viewProjection);
+    }
+}
+
+void Renderer::finishFrame(const FrameTargets& targets, const FrameView& frame)
+{
+    targets.composite(*programs_.blurShader, *programs_.compositeShader, quad_.vao());
+    if (hudOverComposite_ && hud_)
+        hud_->drawOverComposite(frame.hud, brightness_);
+}

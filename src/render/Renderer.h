@@ -1,0 +1,50 @@
+// Everything that draws, and every GPU object it draws with: the programs, the full-screen
+// quad, the GPU copies of the level's models, the particle drawer, the HUD and the F9 overlay.
+// It reads the game only through the frame description the game hands it. Made once the
+// context exists, destroyed before it goes.
+#pragma once
+
+#include "game/FrameView.h"
+#include "render/FullScreenQuad.h"
+#include "render/ShaderSet.h"
+
+#include <memory>
+#include <optional>
+
+class FrameTargets;
+class Hud;
+class PhysicsDebugOverlay;
+
+class Renderer {
+public:
+    // Every program (a broken one ends the process) and the quad. The HUD comes with initHud.
+    Renderer(bool freeCamera, bool fogActive, float brightness, bool hudOverComposite);
+    // --benchmark=bare: only what the blur and the composite need.
+    struct PostProcessOnly {};
+    Renderer(PostProcessOnly, float brightness);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // The font and the heart image; made after the level, as their failures are reported then.
+    void initHud();
+    // The scene pass into the bound scene target: the level near first, the particles, the
+    // HUD (unless it goes over the composite) and the F9 overlay.
+    void drawScene(const FrameView& frame);
+    // Blur and composite the targets' scene onto the window; then the HUD at the window's
+    // size when the scene is drawn smaller.
+    void finishFrame(const FrameTargets& targets, const FrameView& frame);
+
+    const ShaderSet& programs() const { return programs_; }
+    GLuint quadVao() const { return quad_.vao(); }
+
+private:
+    ShaderSet programs_;
+    FullScreenQuad quad_;
+    float brightness_ = 1.0f;
+    bool hudOverComposite_ = false;
+    bool fogSent_ = true;
+    bool particleDrawingWarm_ = false; // the particle program has drawn once
+    std::unique_ptr<Hud> hud_;
+    std::unique_ptr<PhysicsDebugOverlay> debugOverlay_; // made on the first F9 frame
+};
