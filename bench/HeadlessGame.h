@@ -34,7 +34,7 @@ struct HeadlessGame {
     void initWithEveryGhost()
     {
         prepareBenchmarkGame(game);
-        game.init(false);
+        game.init();
         GhostWarmUp warmUp(game, clock);
         while (warmUp.beforeFrame())
             frame();

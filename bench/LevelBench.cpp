@@ -16,7 +16,7 @@ void BM_FirstLevelBuild(benchmark::State& state)
         state.PauseTiming();
         auto headless = std::make_unique<HeadlessGame>();
         state.ResumeTiming();
-        headless->game.init(false);
+        headless->game.init();
         state.PauseTiming();
         headless.reset();
         state.ResumeTiming();

@@ -25,10 +25,10 @@ void GameTest::initSmall()
 {
     game.rules.treeCount = 20;
     game.rules.stoneCount = 6;
-    game.init(false);
+    game.init();
 }
 
-void GameTest::initFull() { game.init(false); }
+void GameTest::initFull() { game.init(); }
 
 void GameTest::dieAndReset()
 {

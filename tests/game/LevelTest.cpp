@@ -149,7 +149,7 @@ TEST_F(LevelTest, FirstLevelIsTheSameOnEveryRunAndTheNextDiffers)
         other.clock = &otherClock;
         other.rules.treeCount = 20;
         other.rules.stoneCount = 6;
-        other.init(false);
+        other.init();
         again = layoutOf(other);
         other.shutdownTimers();
         other.player->release();

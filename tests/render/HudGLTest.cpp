@@ -30,15 +30,14 @@ protected:
 TEST_F(HudDraw, TextAndHeartsDrawTwoTrianglesEachAndLeaveBlendingOff) {
     ScopedWorkingDir inProject(projectDir());
     auto shader = std::make_shared<Shader>("text2d.vert", "text2d.frag");
-    initText(shader);
-    initHearts(shader);
+    auto hud = std::make_unique<Hud>(shader);
     glEnable(GL_BLEND); // as the particles leave it
 
     // Ten glyphs of two triangles, drawn four times offset for the outline and once on top.
-    EXPECT_EQ(trianglesOf([] { printText("Murkhollow", 40, 350, 60); }), 5u * 20u);
+    EXPECT_EQ(trianglesOf([&] { hud->printText("Murkhollow", 40, 350, 60); }), 5u * 20u);
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
-    EXPECT_EQ(trianglesOf([] { drawHearts(740, 10, 40, 3); }), 6u);
-    EXPECT_EQ(trianglesOf([] { printText("", 20, 20, 18); }), 0u);
+    EXPECT_EQ(trianglesOf([&] { hud->drawHearts(740, 10, 40, 3); }), 6u);
+    EXPECT_EQ(trianglesOf([&] { hud->printText("", 20, 20, 18); }), 0u);
 
     GLint sampler = -1, vao = -1;
     glGetUniformiv(shader->program, glGetUniformLocation(shader->program, "textureSampler"), &sampler);
@@ -46,9 +45,8 @@ TEST_F(HudDraw, TextAndHeartsDrawTwoTrianglesEachAndLeaveBlendingOff) {
     EXPECT_EQ(sampler, 0);
     EXPECT_EQ(vao, 0);
 
-    cleanupText();
-    cleanupHearts();
-    EXPECT_EQ(shader.use_count(), 1) << "the drawers let go of the program at clean-up";
+    hud.reset();
+    EXPECT_EQ(shader.use_count(), 1) << "the drawers let go of the program with the HUD";
 }
 
 // The window's pixels after clearing to a grey level and drawing.
@@ -74,39 +72,34 @@ int countPixels(const std::vector<unsigned char>& pixels, bool (*match)(const un
 TEST_F(HudDraw, TextHasADarkOutlineThatLeavesTheHeartsAlone) {
     ScopedWorkingDir inProject(projectDir());
     auto shader = std::make_shared<Shader>("text2d.vert", "text2d.frag");
-    initText(shader);
-    initHearts(shader);
+    const Hud hud(shader);
     auto dark = [](const unsigned char* p) { return p[0] < 80 && p[1] < 80 && p[2] < 80; };
     auto red = [](const unsigned char* p) { return p[0] > 120 && p[0] > p[1] + 60; };
 
     glEnable(GL_DEPTH_TEST); // as the scene leaves it
-    const auto onWhite = hudPixels(1.0f, [] { printText("O", 200, 100, 400); });
-    const auto onBlack = hudPixels(0.0f, [] { printText("O", 200, 100, 400); });
+    const auto onWhite = hudPixels(1.0f, [&] { hud.printText("O", 200, 100, 400); });
+    const auto onBlack = hudPixels(0.0f, [&] { hud.printText("O", 200, 100, 400); });
     EXPECT_GT(countPixels(onWhite, dark), 20) << "the outline shows on white";
     auto white = [](const unsigned char* p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; };
     EXPECT_GT(countPixels(onBlack, white), 50) << "the text itself stays on top of its outline";
 
-    const auto heartAlone = hudPixels(0.0f, [] { drawHearts(600, 100, 400, 1); });
-    const auto heartAfterText = hudPixels(0.0f, [] {
-        printText("O", 0, 0, 100);
-        drawHearts(600, 100, 400, 1);
+    const auto heartAlone = hudPixels(0.0f, [&] { hud.drawHearts(600, 100, 400, 1); });
+    const auto heartAfterText = hudPixels(0.0f, [&] {
+        hud.printText("O", 0, 0, 100);
+        hud.drawHearts(600, 100, 400, 1);
     });
     EXPECT_GT(countPixels(heartAlone, red), 100);
     EXPECT_EQ(countPixels(heartAfterText, red), countPixels(heartAlone, red));
-
-    cleanupText();
-    cleanupHearts();
 }
 
 // F1 shows the level in wireframe; the HUD stays filled, and the level's mode is kept.
 TEST_F(HudDraw, WireframeModeLeavesTheHudFilled) {
     ScopedWorkingDir inProject(projectDir());
     auto shader = std::make_shared<Shader>("text2d.vert", "text2d.frag");
-    initText(shader);
-    initHearts(shader);
-    auto drawHud = [] {
-        drawHearts(600, 100, 400, 1);
-        printText("O", 40, 100, 300);
+    const Hud hud(shader);
+    auto drawHud = [&] {
+        hud.drawHearts(600, 100, 400, 1);
+        hud.printText("O", 40, 100, 300);
     };
     const auto filled = hudPixels(0.0f, drawHud);
     glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
@@ -116,9 +109,6 @@ TEST_F(HudDraw, WireframeModeLeavesTheHudFilled) {
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     EXPECT_EQ(mode[0], GL_LINE);
     EXPECT_EQ(wireframe, filled);
-
-    cleanupText();
-    cleanupHearts();
 }
 
 } // namespace

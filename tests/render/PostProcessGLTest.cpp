@@ -2,6 +2,7 @@
 // game's own GLSL on the real driver, checked by reading the pixels back.
 #include "render/BloomPass.h"
 #include "render/FrameTargets.h"
+#include "render/FullScreenQuad.h"
 #include "render/HdrFramebuffer.h"
 #include "render/Shader.h"
 #include "render/ShaderSet.h"
@@ -238,7 +239,8 @@ TEST_F(PostProcessGLTest, ReplacedFrameTargetsFreeTheOldFramebuffers)
 
 TEST_F(PostProcessGLTest, FullScreenQuadCoversClipSpaceWithMatchingUv)
 {
-    const GLuint vao = createFullScreenQuad();
+    const FullScreenQuad quad;
+    const GLuint vao = quad.vao();
     GLint bound = 0;
     glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &bound);
     EXPECT_EQ(bound, static_cast<GLint>(vao));
@@ -305,7 +307,7 @@ protected:
         composite_->use();
         composite_->setUniform("screenTexture", 0);
         composite_->setUniform("bloomTexture", 1);
-        quad_ = createFullScreenQuad();
+        quad_.emplace();
         hdr_ = createHdrFramebuffer(Size, Size);
         pingpong_ = createPingPongFramebuffers(Size, Size);
         glViewport(0, 0, Size, Size);
@@ -316,7 +318,7 @@ protected:
             destroyHdrFramebuffer(hdr_);
             glDeleteFramebuffers(2, pingpong_.framebuffers);
             glDeleteTextures(2, pingpong_.textures);
-            glDeleteVertexArrays(1, &quad_);
+            quad_.reset();
             blur_.reset();
             composite_.reset();
         }
@@ -339,7 +341,7 @@ protected:
     std::optional<ScopedWorkingDir> cwd_;
     std::optional<Shader> blur_;
     std::optional<Shader> composite_;
-    GLuint quad_ = 0;
+    std::optional<FullScreenQuad> quad_;
     HdrTargets hdr_;
     PingPongTargets pingpong_;
 };
@@ -355,7 +357,7 @@ TEST_F(BloomGLTest, SixPassesSpreadABrightSpotEvenlyAndKeepItsEnergy)
         glClearBufferfv(GL_COLOR, 0, junk);
     }
     paintBright(0.0f, 8.0f, 4);
-    EXPECT_TRUE(blurBrightPart(*blur_, quad_, hdr_.brightColorTexture, pingpong_.framebuffers, pingpong_.textures));
+    EXPECT_TRUE(blurBrightPart(*blur_, quad_->vao(), hdr_.brightColorTexture, pingpong_.framebuffers, pingpong_.textures));
     GLint bound = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
     EXPECT_EQ(bound, static_cast<GLint>(pingpong_.framebuffers[0]));
@@ -395,13 +397,13 @@ double spread(const std::vector<float>& rgba, int size, int row, double centre, 
 TEST_F(BloomGLTest, HalfResolutionBlurKeepsTheGlowsEnergyAndReach)
 {
     paintBright(0.0f, 8.0f, 4);
-    blurBrightPart(*blur_, quad_, hdr_.brightColorTexture, pingpong_.framebuffers, pingpong_.textures);
+    blurBrightPart(*blur_, quad_->vao(), hdr_.brightColorTexture, pingpong_.framebuffers, pingpong_.textures);
     const std::vector<float> full = readTexture(pingpong_.textures[0], GL_RGBA, 4);
 
     constexpr int Half = Size / 2;
     PingPongTargets half = createPingPongFramebuffers(Half, Half);
     glViewport(0, 0, Half, Half);
-    const bool horizontal = blurBrightPart(*blur_, quad_, hdr_.brightColorTexture, half.framebuffers, half.textures,
+    const bool horizontal = blurBrightPart(*blur_, quad_->vao(), hdr_.brightColorTexture, half.framebuffers, half.textures,
                                            BloomQuality::Half);
     const std::vector<float> out = readTexture(half.textures[horizontal ? 0 : 1], GL_RGBA, 4, Half, Half);
     destroyPingPongFramebuffers(half);
@@ -428,7 +430,7 @@ TEST_F(BloomGLTest, UntouchedClearGreyDoesNotGlowNorHaloTheEdgesOfWhatWasDrawn)
 {
     // Sky all around a dark silhouette: the edge between them must not glow either.
     paintBright(0.45f, 0.0f, 16);
-    blurBrightPart(*blur_, quad_, hdr_.brightColorTexture, pingpong_.framebuffers, pingpong_.textures);
+    blurBrightPart(*blur_, quad_->vao(), hdr_.brightColorTexture, pingpong_.framebuffers, pingpong_.textures);
     const std::vector<float> out = readTexture(pingpong_.textures[0], GL_RGBA, 4);
     float brightest = 0.0f;
     for (std::size_t i = 0; i < out.size(); i += 4)
@@ -441,7 +443,7 @@ TEST_F(BloomGLTest, NonFiniteBrightTexelsCountAsBlackInsteadOfSpreading)
     // One lighting fault (a NaN, an overflow) must not become a black or white square.
     for (float fault : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
         paintBright(0.0f, fault, 4);
-        blurBrightPart(*blur_, quad_, hdr_.brightColorTexture, pingpong_.framebuffers, pingpong_.textures);
+        blurBrightPart(*blur_, quad_->vao(), hdr_.brightColorTexture, pingpong_.framebuffers, pingpong_.textures);
         const std::vector<float> out = readTexture(pingpong_.textures[0], GL_RGBA, 4);
         int nonZero = 0;
         for (std::size_t i = 0; i < out.size(); i += 4)
@@ -480,7 +482,7 @@ TEST_F(BloomGLTest, CompositeToneMapsIntoTheDisplayRange)
         glClearBufferfv(GL_COLOR, 0, bloom);
 
         glBindFramebuffer(GL_FRAMEBUFFER, target);
-        compositeScene(*composite_, quad_, hdr_.sceneColorTexture, pingpong_.textures[0]);
+        compositeScene(*composite_, quad_->vao(), hdr_.sceneColorTexture, pingpong_.textures[0]);
         GLint active = 0;
         glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
         EXPECT_EQ(active, GL_TEXTURE1);

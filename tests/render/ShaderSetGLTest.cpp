@@ -1,7 +1,8 @@
 // The game's eight programs built from the real files, their one-time sampler units, the
-// per-frame camera and light uploads, the fog switch and the shutdown of the references.
+// per-frame camera and light uploads, the fog switch and what the renderer frees.
 #include "game/Camera.h"
 #include "game/Game.h"
+#include "render/Renderer.h"
 #include "render/Shader.h"
 #include "render/ShaderSet.h"
 
@@ -41,18 +42,15 @@ protected:
     }
     void TearDown() override
     {
-        if (game.quadVao != 0)
-            glDeleteVertexArrays(1, &game.quadVao);
         cwd_.reset();
         testgl::GlTest::TearDown();
     }
 
-    Game game;
     std::optional<ScopedWorkingDir> cwd_;
 };
 
 struct Expected {
-    std::shared_ptr<Shader> Game::*member;
+    std::shared_ptr<Shader> ShaderSet::*member;
     const char* vertex;
     const char* gameFragment;
     const char* freeCameraFragment;
@@ -61,38 +59,39 @@ struct Expected {
 TEST_F(ShaderSetGLTest, EachMemberGetsItsFilesInBothModes)
 {
     const Expected table[] = {
-        {&Game::textureShader, "texture.vert", "texture_fog.frag", "texture.frag"},
-        {&Game::pbrShader, "texture.vert", "pbr_fog.frag", "pbr.frag"},
-        {&Game::compositeShader, "framebuffer.vert", "framebuffer.frag", "framebuffer.frag"},
-        {&Game::textureBloomShader, "texture.vert", "texture_all.frag", "texture_bloom.frag"},
-        {&Game::blurShader, "framebuffer.vert", "gaussBlur.frag", "gaussBlur.frag"},
-        {&Game::particleShader, "particles.vert", "particles.frag", "particles.frag"},
-        {&Game::textShader, "text2d.vert", "text2d.frag", "text2d.frag"},
-        {&Game::instancingShader, "instancing.vert", "pbr_fog.frag", "pbr.frag"},
+        {&ShaderSet::textureShader, "texture.vert", "texture_fog.frag", "texture.frag"},
+        {&ShaderSet::pbrShader, "texture.vert", "pbr_fog.frag", "pbr.frag"},
+        {&ShaderSet::compositeShader, "framebuffer.vert", "framebuffer.frag", "framebuffer.frag"},
+        {&ShaderSet::textureBloomShader, "texture.vert", "texture_all.frag", "texture_bloom.frag"},
+        {&ShaderSet::blurShader, "framebuffer.vert", "gaussBlur.frag", "gaussBlur.frag"},
+        {&ShaderSet::particleShader, "particles.vert", "particles.frag", "particles.frag"},
+        {&ShaderSet::textShader, "text2d.vert", "text2d.frag", "text2d.frag"},
+        {&ShaderSet::instancingShader, "instancing.vert", "pbr_fog.frag", "pbr.frag"},
     };
     for (bool freeCamera : {false, true}) {
         SCOPED_TRACE(freeCamera ? "free camera" : "game");
-        game.loadShaders(freeCamera);
+        const Renderer renderer(freeCamera, true, 1.0f, false);
+        const ShaderSet& programs = renderer.programs();
         for (const Expected& e : table) {
-            const std::shared_ptr<Shader>& shader = game.*e.member;
+            const std::shared_ptr<Shader>& shader = programs.*e.member;
             ASSERT_NE(shader, nullptr);
             EXPECT_EQ(shader->vertexSource, e.vertex);
             EXPECT_EQ(shader->fragmentSource, freeCamera ? e.freeCameraFragment : e.gameFragment);
         }
-        EXPECT_EQ(intUniform(*game.compositeShader, "screenTexture"), 0);
-        EXPECT_EQ(intUniform(*game.compositeShader, "bloomTexture"), 1);
-        EXPECT_EQ(intUniform(*game.blurShader, "screenTexture"), 0);
-        EXPECT_NE(game.quadVao, 0u);
-        EXPECT_EQ(testgl::currentProgram(), static_cast<GLint>(game.textShader->program));
-        glDeleteVertexArrays(1, &game.quadVao);
-        game.quadVao = 0;
+        EXPECT_EQ(intUniform(*programs.compositeShader, "screenTexture"), 0);
+        EXPECT_EQ(intUniform(*programs.compositeShader, "bloomTexture"), 1);
+        EXPECT_EQ(intUniform(*programs.blurShader, "screenTexture"), 0);
+        EXPECT_NE(renderer.quadVao(), 0u);
+        EXPECT_EQ(testgl::currentProgram(), static_cast<GLint>(programs.textShader->program));
     }
 }
 
 TEST_F(ShaderSetGLTest, FogSwitchFlipsTheThreeFogProgramsAndNeverTheGhosts)
 {
-    game.loadShaders(false);
-    Shader* fogged[] = {game.textureShader.get(), game.pbrShader.get(), game.instancingShader.get()};
+    Game game;
+    Renderer renderer(false, game.view.fogActive, 1.0f, false);
+    const ShaderSet& programs = renderer.programs();
+    Shader* fogged[] = {programs.textureShader.get(), programs.pbrShader.get(), programs.instancingShader.get()};
     // The world starts out in fog, and the programs agree with the game, so the first press
     // already changes the picture.
     EXPECT_TRUE(game.view.fogActive);
@@ -100,37 +99,47 @@ TEST_F(ShaderSetGLTest, FogSwitchFlipsTheThreeFogProgramsAndNeverTheGhosts)
         EXPECT_EQ(floatUniform(*shader, "fogActive"), 1.0f);
 
     game.toggleFog();
+    renderer.drawScene(game.describeFrame());
     EXPECT_FALSE(game.view.fogActive);
     for (Shader* shader : fogged)
         EXPECT_EQ(floatUniform(*shader, "fogActive"), 0.0f);
     game.toggleFog();
+    renderer.drawScene(game.describeFrame());
     EXPECT_TRUE(game.view.fogActive);
     for (Shader* shader : fogged)
         EXPECT_EQ(floatUniform(*shader, "fogActive"), 1.0f);
-    EXPECT_EQ(glGetUniformLocation(game.textureBloomShader->program, "fogActive"), -1);
-    EXPECT_EQ(testgl::currentProgram(), static_cast<GLint>(game.instancingShader->program));
+    EXPECT_EQ(glGetUniformLocation(programs.textureBloomShader->program, "fogActive"), -1);
+
+    sendFog(programs, false);
+    EXPECT_EQ(testgl::currentProgram(), static_cast<GLint>(programs.instancingShader->program));
 }
 
 TEST_F(ShaderSetGLTest, ProgramsStartWithTheGamesFogStateNotTheFilesOwn)
 {
-    game.view.fogActive = false; // the files start at 1.0
-    game.loadShaders(false);
-    for (Shader* shader : {game.textureShader.get(), game.pbrShader.get(), game.instancingShader.get()})
+    const Renderer renderer(false, false, 1.0f, false); // the files start at 1.0
+    const ShaderSet& programs = renderer.programs();
+    for (Shader* shader : {programs.textureShader.get(), programs.pbrShader.get(), programs.instancingShader.get()})
         EXPECT_EQ(floatUniform(*shader, "fogActive"), 0.0f);
 }
 
 TEST_F(ShaderSetGLTest, PerFrameUniformsCarryTheCameraAndBothLights)
 {
-    game.loadShaders(false);
+    const Renderer renderer(false, true, 1.0f, false);
+    const ShaderSet& programs = renderer.programs();
     Camera camera(60.0, 1.5, 0.1, 45.0, false);
     camera.setPosition(vec3(1.0f, 2.0f, 3.0f));
-    const DirectionalLight moon{vec3(1.5f), glm::normalize(vec3(0.0f, -1.0f, -1.0f))};
-    const PointLight lantern{vec3(8.0f), vec3(5.0f, 5.0f, -3.0f), vec3(1.0f, 0.14f, 0.07f)};
+    Game game;
+    game.camera = &camera;
+    const FrameView frame = game.describeFrame();
+    const DirectionalLight& moon = frame.lights.moon;
+    const PointLight& lantern = frame.lights.lamp;
+    EXPECT_EQ(moon.direction, glm::normalize(vec3(0.0f, -1.0f, -1.0f)));
+    EXPECT_EQ(lantern.position, vec3(5.0f, 5.0f, -3.0f));
 
-    for (Shader* shader : {game.textureShader.get(), game.pbrShader.get(), game.textureBloomShader.get(),
-                           game.instancingShader.get()}) {
+    for (Shader* shader : {programs.textureShader.get(), programs.pbrShader.get(), programs.textureBloomShader.get(),
+                           programs.instancingShader.get()}) {
         SCOPED_TRACE(shader->fragmentSource + " / " + shader->vertexSource);
-        setPerFrameUniforms(shader, camera, moon, lantern);
+        setPerFrameUniforms(*shader, frame.camera, frame.lights);
         EXPECT_EQ(testgl::currentProgram(), static_cast<GLint>(shader->program));
         mat4 viewProj(0.0f);
         glGetUniformfv(shader->program, shader->getUniformLocation("viewProjMatrix"), glm::value_ptr(viewProj));
@@ -148,18 +157,16 @@ TEST_F(ShaderSetGLTest, PerFrameUniformsCarryTheCameraAndBothLights)
     }
 }
 
-TEST_F(ShaderSetGLTest, ShutdownDropsTheGamesReferencesButNotThoseModelsStillHold)
+TEST_F(ShaderSetGLTest, TheRendererFreesItsProgramsButNotThoseStillHeldElsewhere)
 {
-    game.renderingEnabled = true;
-    game.loadShaders(false);
-    std::shared_ptr<Shader> heldByAModel = game.pbrShader;
-    const GLuint composite = game.compositeShader->program;
-    game.destroy();
-    for (const auto* member : {&game.textureShader, &game.pbrShader, &game.compositeShader, &game.textShader})
-        EXPECT_EQ(*member, nullptr);
+    auto renderer = std::make_unique<Renderer>(false, true, 1.0f, false);
+    std::shared_ptr<Shader> held = renderer->programs().pbrShader;
+    const GLuint composite = renderer->programs().compositeShader->program;
+    const GLuint quad = renderer->quadVao();
+    renderer.reset();
     EXPECT_FALSE(glIsProgram(composite));
-    EXPECT_TRUE(glIsProgram(heldByAModel->program));
-    EXPECT_EQ(testgl::currentProgram(), 0);
+    EXPECT_FALSE(glIsVertexArray(quad));
+    EXPECT_TRUE(glIsProgram(held->program));
 }
 
 } // namespace

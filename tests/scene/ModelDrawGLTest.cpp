@@ -95,7 +95,7 @@ protected:
         GLuint query = 0;
         glGenQueries(1, &query);
         glBeginQuery(GL_PRIMITIVES_GENERATED, query);
-        model.draw();
+        model.draw(*shader);
         glEndQuery(GL_PRIMITIVES_GENERATED);
         GLuint primitives = 0;
         glGetQueryObjectuiv(query, GL_QUERY_RESULT, &primitives);
@@ -129,7 +129,7 @@ class DrawPaths : public ModelDraw, public ::testing::WithParamInterface<PathCas
 TEST_P(DrawPaths, UploadTheUniformsOfTheirPath) {
     const PathCase& c = GetParam();
     ::testing::internal::CaptureStdout(); // the failing map's line
-    Model model(scenetest::fixtureDir(), c.file, shader, c.pbr);
+    Model model(scenetest::fixtureDir(), c.file, c.pbr ? Surface::Pbr : Surface::Textured);
     ::testing::internal::GetCapturedStdout();
     model.setModelMatrix(glm::translate(mat4(1.0f), vec3(0, 0, -0.5f)));
     EXPECT_EQ(drawCounted(model), model.mesh.indices.size() / 3);
@@ -159,7 +159,7 @@ TEST_F(ModelDraw, InstancedModelDrawsEveryInstanceInOneCallWithoutAModelMatrix) 
     const int instances = 7;
     std::vector<mat4> matrices;
     for (int i = 0; i < instances; ++i) matrices.push_back(glm::translate(mat4(1.0f), vec3(float(i), 0, 0)));
-    Model trees(scenetest::fixtureDir(), "twomaterials.obj", shader, false, instances, matrices,
+    Model trees(scenetest::fixtureDir(), "twomaterials.obj", Surface::Instanced, instances, matrices,
                 std::vector<mat3>(instances, mat3(1.0f)));
     EXPECT_EQ(drawCounted(trees), 2u * instances);
     EXPECT_EQ(mat4Uniform("modelMatrix"), mat4(-1.0f)) << "instances carry their own matrices";
@@ -181,7 +181,7 @@ TEST_F(ModelDraw, OrderedInstancesDrawOnlyWhatIsInViewNearestFirst) {
                                         glm::translate(mat4(1.0f), vec3(0, 0, -90))};
     std::vector<mat3> normals;
     for (std::size_t i = 0; i < matrices.size(); ++i) normals.push_back(mat3(float(i + 1)));
-    Model trees(scenetest::fixtureDir(), "twomaterials.obj", shader, false, 4, matrices, normals);
+    Model trees(scenetest::fixtureDir(), "twomaterials.obj", Surface::Instanced, 4, matrices, normals);
     const mat4 viewProjection = glm::perspective(glm::radians(60.0f), 1.0f, 0.1f, 45.0f) *
                                 glm::lookAt(vec3(0), vec3(0, 0, -1), vec3(0, 1, 0));
     trees.orderInstances(frustumFromViewProjection(viewProjection), vec3(0));
@@ -209,7 +209,7 @@ TEST_F(ModelDraw, OrderedInstancesDrawOnlyWhatIsInViewNearestFirst) {
 // The PBR program reads occlusion, metallic and roughness from one texture: the three slots
 // keep their places in the list and all hold it; the albedo and normal maps stay on their own.
 TEST_F(ModelDraw, PbrSurfaceMapsShareOnePackedTexture) {
-    Model stone(scenetest::fixtureDir(), "pbrmaps.obj", shader, true);
+    Model stone(scenetest::fixtureDir(), "pbrmaps.obj", Surface::Pbr);
     stone.upload();
     std::map<std::string, GLuint> ids;
     std::vector<std::string> types;
@@ -226,14 +226,14 @@ TEST_F(ModelDraw, PbrSurfaceMapsShareOnePackedTexture) {
     EXPECT_NE(ids["normalTexture"], ids["aoTexture"]);
 
     // Phong models bind every map as it is.
-    Model phong(scenetest::fixtureDir(), "pbrmaps.obj", shader, false);
+    Model phong(scenetest::fixtureDir(), "pbrmaps.obj", Surface::Textured);
     phong.upload();
     for (const Texture& texture : phong.mesh.textures) EXPECT_NE(texture.id, ids["aoTexture"]) << texture.type;
 }
 
 TEST_F(ModelDraw, GpuObjectsGoWithTheirLastModel) {
-    auto first = std::make_unique<Model>(scenetest::fixtureDir(), "twomaterials.obj", shader);
-    auto second = std::make_unique<Model>(scenetest::fixtureDir(), "twomaterials.obj", shader);
+    auto first = std::make_unique<Model>(scenetest::fixtureDir(), "twomaterials.obj", Surface::Textured);
+    auto second = std::make_unique<Model>(scenetest::fixtureDir(), "twomaterials.obj", Surface::Textured);
     first->upload();
     second->upload();
     EXPECT_EQ(first->mesh.textures[0].id, second->mesh.textures[0].id) << "one GPU copy per image";

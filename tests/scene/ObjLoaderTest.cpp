@@ -145,7 +145,7 @@ TEST(LoaderFailures, OutOfRangeIndexAndMissingFileThrowWithThePath) {
         EXPECT_THAT(e.what(), HasSubstr("badindex.obj"));
     }
     try {
-        Model model(fixtureDir(), "nothere.obj", nullptr);
+        Model model(fixtureDir(), "nothere.obj", Surface::Textured);
         FAIL() << "a missing file must not load";
     } catch (const std::runtime_error& e) {
         EXPECT_THAT(e.what(), HasSubstr(fixtureDir() + "nothere.obj"));

@@ -1,5 +1,5 @@
-// The draw pass without a GPU: culling decisions and the counts line, and what shutdown
-// releases. The game runs with rendering off, so nothing here touches GL.
+// What the game hands the renderer, without a GPU: F8's culling decisions and the counts line,
+// and what shutdown releases.
 #include "game/Camera.h"
 #include "game/Game.h"
 #include "game/GameObject.h"
@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 // of this program in parallel processes, so each process writes a cube of its own.
 fs::path writeCube()
 {
-    const fs::path dir = fs::path(MURK_BINARY_DIR) / "test-scratch" / "render" / ("DrawPass." + std::to_string(::getpid()));
+    const fs::path dir = fs::path(MURK_BINARY_DIR) / "test-scratch" / "game" / ("FrameView." + std::to_string(::getpid()));
     fs::create_directories(dir);
     std::ofstream obj(dir / "cube.obj");
     obj << "v -0.5 -0.5 -0.5\nv 0.5 -0.5 -0.5\nv 0.5 0.5 -0.5\nv -0.5 0.5 -0.5\n"
@@ -34,14 +34,14 @@ fs::path writeCube()
     return dir;
 }
 
-class DrawPassTest : public ::testing::Test {
+class FrameViewTest : public ::testing::Test {
 protected:
-    DrawPassTest() : camera(60.0, 4.0 / 3.0, 0.1, 45.0, true)
+    FrameViewTest() : camera(60.0, 4.0 / 3.0, 0.1, 45.0, true)
     {
         game.camera = &camera;
         camera.setPosition(vec3(0.0f)); // looking down -z
     }
-    ~DrawPassTest() override
+    ~FrameViewTest() override
     {
         std::error_code ignored;
         fs::remove_all(cubeDir, ignored);
@@ -49,7 +49,7 @@ protected:
 
     GameObject* place(vec3 at)
     {
-        models.push_back(std::make_unique<Model>(cubeDir.string() + "/", "cube.obj", nullptr));
+        models.push_back(std::make_unique<Model>(cubeDir.string() + "/", "cube.obj", Surface::Pbr));
         models.back()->setModelMatrix(glm::translate(mat4(1.0f), at));
         objects.push_back(std::make_unique<GameObject>(models.back().get()));
         game.level.objects.push_back(objects.back().get());
@@ -59,7 +59,7 @@ protected:
     std::string drawAndCapture()
     {
         ::testing::internal::CaptureStdout();
-        game.draw();
+        lastFrame = game.describeFrame();
         return ::testing::internal::GetCapturedStdout();
     }
 
@@ -68,18 +68,21 @@ protected:
     Game game;
     std::vector<std::unique_ptr<Model>> models;
     std::vector<std::unique_ptr<GameObject>> objects;
+    FrameView lastFrame;
 };
 
-TEST_F(DrawPassTest, CullingCountsWhatIsTestedAndWhatIsInView)
+TEST_F(FrameViewTest, CullingCountsWhatIsTestedAndWhatIsInView)
 {
-    place(vec3(0.0f, 0.0f, -10.0f));  // ahead
+    const GameObject* ahead = place(vec3(0.0f, 0.0f, -10.0f));
     place(vec3(0.0f, 0.0f, 10.0f));   // behind
     place(vec3(0.0f, 0.0f, -100.0f)); // beyond the far plane
     place(vec3(40.0f, 0.0f, -10.0f)); // far off to the side
-    place(vec3(0.0f, 0.0f, 0.5f));    // behind, but its sphere still reaches the near plane
+    const GameObject* grazing = place(vec3(0.0f, 0.0f, 0.5f)); // behind, but its sphere reaches the near plane
 
     game.view.cullingEnabled = true;
     EXPECT_EQ(drawAndCapture(), "Total object count: 5; Displayed object count: 2\n");
+    // The renderer is handed exactly those, in the level's order.
+    EXPECT_EQ(lastFrame.objects, (std::vector<const GameObject*>{ahead, grazing}));
     // Every frame, not only when the numbers change.
     EXPECT_EQ(drawAndCapture(), "Total object count: 5; Displayed object count: 2\n");
 
@@ -88,18 +91,19 @@ TEST_F(DrawPassTest, CullingCountsWhatIsTestedAndWhatIsInView)
     EXPECT_EQ(drawAndCapture(), "Total object count: 5; Displayed object count: 2\n");
 }
 
-TEST_F(DrawPassTest, NothingIsPrintedWithCullingOffOrWithoutObjects)
+TEST_F(FrameViewTest, NothingIsPrintedWithCullingOffOrWithoutObjects)
 {
     place(vec3(0.0f, 0.0f, 10.0f));
     game.view.cullingEnabled = false;
     EXPECT_EQ(drawAndCapture(), "");
+    EXPECT_EQ(lastFrame.objects.size(), 1u); // without F8 everything is handed over
 
     game.level.objects.clear();
     game.view.cullingEnabled = true;
     EXPECT_EQ(drawAndCapture(), "Total object count: 0; Displayed object count: 0\n");
 }
 
-TEST_F(DrawPassTest, ShutdownReleasesTheGroundPlaneAndEmptiesTheListsButDeletesNoObject)
+TEST_F(FrameViewTest, ShutdownReleasesTheGroundPlaneAndEmptiesTheListsButDeletesNoObject)
 {
     physics::World world;
     game.scene = &world;
