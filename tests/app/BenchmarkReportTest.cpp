@@ -16,6 +16,8 @@ struct PercentileCase {
     Percentiles expected;
 };
 
+void PrintTo(const PercentileCase& c, std::ostream* os) { *os << c.name; }
+
 class PercentilesOf : public testing::TestWithParam<PercentileCase> {};
 
 TEST_P(PercentilesOf, InterpolatesBetweenNearestRanks)

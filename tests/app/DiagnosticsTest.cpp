@@ -6,11 +6,14 @@
 namespace {
 
 struct DebugCase {
+    const char* name;
     GLenum source, type;
     GLuint id;
     GLenum severity;
     const char* expected; // "" when nothing is printed
 };
+
+void PrintTo(const DebugCase& c, std::ostream* os) { *os << c.name; }
 
 class DebugMessage : public testing::TestWithParam<DebugCase> {};
 
@@ -26,22 +29,23 @@ TEST_P(DebugMessage, PrintsTheNamedFields)
 INSTANTIATE_TEST_SUITE_P(
     Names, DebugMessage,
     testing::Values(
-        DebugCase{GL_DEBUG_SOURCE_SHADER_COMPILER, GL_DEBUG_TYPE_ERROR, 1, GL_DEBUG_SEVERITY_HIGH,
+        DebugCase{"shader_compiler_error", GL_DEBUG_SOURCE_SHADER_COMPILER, GL_DEBUG_TYPE_ERROR, 1, GL_DEBUG_SEVERITY_HIGH,
                   "OpenGL Error: msg [Source = Shader Compiler, Type = Error, Severity = High, ID = 1]"},
-        DebugCase{GL_DEBUG_SOURCE_API, GL_DEBUG_TYPE_PERFORMANCE, 131184, GL_DEBUG_SEVERITY_NOTIFICATION,
+        DebugCase{"api_performance_notification", GL_DEBUG_SOURCE_API, GL_DEBUG_TYPE_PERFORMANCE, 131184, GL_DEBUG_SEVERITY_NOTIFICATION,
                   "OpenGL Error: msg [Source = API, Type = Performance, Severity = Unknown, ID = 131184]"},
-        DebugCase{0x914A, 0x914B, 7, GL_DEBUG_SEVERITY_MEDIUM,
+        DebugCase{"window_system_deprecated", 0x914A, 0x914B, 7, GL_DEBUG_SEVERITY_MEDIUM,
                   "OpenGL Error: msg [Source = Window System, Type = Deprecated Behavior, Severity = Medium, ID = 7]"},
-        DebugCase{GL_DEBUG_SOURCE_THIRD_PARTY, GL_DEBUG_TYPE_PORTABILITY, 2, GL_DEBUG_SEVERITY_LOW,
+        DebugCase{"third_party_portability", GL_DEBUG_SOURCE_THIRD_PARTY, GL_DEBUG_TYPE_PORTABILITY, 2, GL_DEBUG_SEVERITY_LOW,
                   "OpenGL Error: msg [Source = Third Party, Type = Portability, Severity = Low, ID = 2]"},
-        DebugCase{0x914F, 0x914C, 3, GL_DEBUG_SEVERITY_LOW,
+        DebugCase{"application_undefined_behavior", 0x914F, 0x914C, 3, GL_DEBUG_SEVERITY_LOW,
                   "OpenGL Error: msg [Source = Application, Type = Undefined Behavior, Severity = Low, ID = 3]"},
-        DebugCase{0x9150, 0x9150, 4, GL_DEBUG_SEVERITY_LOW,
+        DebugCase{"other_source_and_type", 0x9150, 0x9150, 4, GL_DEBUG_SEVERITY_LOW,
                   "OpenGL Error: msg [Source = Other, Type = Other, Severity = Low, ID = 4]"},
-        DebugCase{0x1234, GL_DEBUG_TYPE_MARKER, 5, 0x1,
+        DebugCase{"unknown_source_type_and_severity", 0x1234, GL_DEBUG_TYPE_MARKER, 5, 0x1,
                   "OpenGL Error: msg [Source = Unknown, Type = Unknown, Severity = Unknown, ID = 5]"},
-        DebugCase{GL_DEBUG_SOURCE_API, GL_DEBUG_TYPE_OTHER, 131185, GL_DEBUG_SEVERITY_LOW, ""},
-        DebugCase{GL_DEBUG_SOURCE_API, GL_DEBUG_TYPE_OTHER, 131218, GL_DEBUG_SEVERITY_LOW, ""}));
+        DebugCase{"ignored_id_131185", GL_DEBUG_SOURCE_API, GL_DEBUG_TYPE_OTHER, 131185, GL_DEBUG_SEVERITY_LOW, ""},
+        DebugCase{"ignored_id_131218", GL_DEBUG_SOURCE_API, GL_DEBUG_TYPE_OTHER, 131218, GL_DEBUG_SEVERITY_LOW, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GlfwError, PrintsCodeAndDescription)
 {
@@ -52,12 +56,15 @@ TEST(GlfwError, PrintsCodeAndDescription)
 }
 
 struct TitleCase {
+    const char* name;
     int frames;
     float elapsed;
     const char* title;
     int framesAfter;
     float elapsedAfter;
 };
+
+void PrintTo(const TitleCase& c, std::ostream* os) { *os << c.name; }
 
 class WindowTitle : public testing::TestWithParam<TitleCase> {};
 
@@ -73,9 +80,10 @@ TEST_P(WindowTitle, ShowsRateOncePerSecondAndCarriesTheRest)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WindowTitle,
-    testing::Values(TitleCase{60, 1.0f, "Murkhollow ... running on 60 FPS -> 16.666667ms/frame ", 0, 0.0f},
-                    TitleCase{1, 1.5f, "Murkhollow ... running on 1 FPS -> 1000.000000ms/frame ", 0, 0.5f},
-                    TitleCase{30, 0.99f, "", 30, 0.99f}));
+    testing::Values(TitleCase{"one_second_of_60", 60, 1.0f, "Murkhollow ... running on 60 FPS -> 16.666667ms/frame ", 0, 0.0f},
+                    TitleCase{"late_second_carries_the_rest", 1, 1.5f, "Murkhollow ... running on 1 FPS -> 1000.000000ms/frame ", 0, 0.5f},
+                    TitleCase{"before_a_second_keeps_counting", 30, 0.99f, "", 30, 0.99f}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 

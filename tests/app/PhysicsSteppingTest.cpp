@@ -11,6 +11,8 @@ struct SteppingCase {
     std::vector<int> steps; // per frame
 };
 
+void PrintTo(const SteppingCase& c, std::ostream* os) { *os << c.what; }
+
 class PhysicsStepping : public testing::TestWithParam<SteppingCase> {};
 
 TEST_P(PhysicsStepping, TakesTheStepsTheFrameHoldsAtMostFourAndBanksNoMore)

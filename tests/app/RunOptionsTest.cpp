@@ -1,6 +1,7 @@
 #include "app/DataFolder.h"
 #include "app/RunOptions.h"
 #include "app/ScriptedInput.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,21 @@ struct BadOptionCase {
     std::string error;
 };
 
+void PrintTo(const BadOptionCase& c, std::ostream* os)
+{
+    for (const std::string& arg : c.args)
+        *os << (&arg == &c.args.front() ? "" : " ") << '\'' << arg << '\'';
+}
+
+// Named after the command line, e.g. "--frames -3" -> frames_minus3.
+std::string nameOfOptions(const testing::TestParamInfo<BadOptionCase>& info)
+{
+    std::string line;
+    for (const std::string& arg : info.param.args)
+        line += " " + (arg.empty() ? std::string("empty") : arg);
+    return testsupport::caseName(line);
+}
+
 class BadOptions : public testing::TestWithParam<BadOptionCase> {};
 
 TEST_P(BadOptions, AreRefusedWithTheirReason)
@@ -100,7 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   "--replay plays the input it recorded; leave out --input"},
                     BadOptionCase{{"--time-scale", "-1"}, "--time-scale needs a factor above 0 and at most 1000"},
                     BadOptionCase{{"--screenshot"}, "--screenshot needs a file name"},
-                    BadOptionCase{{"--fly"}, "unknown option '--fly'"}));
+                    BadOptionCase{{"--fly"}, "unknown option '--fly'"}),
+    nameOfOptions);
 
 TEST(InputScript, ParsesEventsInFrameOrder)
 {
@@ -138,6 +155,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadScript,
                                          "1 down W\n2 mouse inf 0\n", "1 down W\n2 mouse 1e9 0\n",
                                          "1 down W\n2 mouse 1 2x\n",
                                          "1 down W\n2 focus\n", "1 down W\n2 focus away\n",
-                                         "1 down W\n2 focus out now\n"));
+                                         "1 down W\n2 focus out now\n"),
+                         // Named after the line that is refused, e.g. "2 up W extra" -> 2_up_W_extra.
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             const std::string_view script = info.param;
+                             return testsupport::caseName(script.substr(script.find('\n') + 1));
+                         });
 
 } // namespace

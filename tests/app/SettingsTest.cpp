@@ -17,6 +17,8 @@ struct SettingsCase {
     void (*check)(const Settings&);
 };
 
+void PrintTo(const SettingsCase& c, std::ostream* os) { *os << c.name; }
+
 class SettingsFile : public testing::TestWithParam<SettingsCase> {
 protected:
     fs::path path = fs::temp_directory_path() / ("murk-settings-" + std::to_string(::getpid()) + ".ini");

@@ -20,6 +20,8 @@ struct BenchmarkCase {
     bool level;
 };
 
+void PrintTo(const BenchmarkCase& c, std::ostream* os) { *os << c.name; }
+
 class BenchmarkRun : public testing::TestWithParam<BenchmarkCase> {
 protected:
     void SetUp() override

@@ -59,6 +59,8 @@ struct ToggleCase {
     bool endsFullscreen;
 };
 
+void PrintTo(const ToggleCase& c, std::ostream* os) { *os << c.name; }
+
 class Fullscreen : public testing::TestWithParam<ToggleCase> {
 protected:
     void SetUp() override

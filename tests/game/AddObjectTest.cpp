@@ -20,6 +20,8 @@ struct AddCase {
     float angularDamping;
 };
 
+void PrintTo(const AddCase& c, std::ostream* os) { *os << c.name; }
+
 class AddObjectTest : public GameTest, public testing::WithParamInterface<AddCase> {};
 
 TEST_P(AddObjectTest, GivesEachKindItsPhysics)

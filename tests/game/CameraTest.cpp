@@ -44,8 +44,11 @@ TEST(Camera, StartsLookingDownNegativeZ)
 }
 
 struct MouseCase {
+    const char* name;
     float xoffset, yoffset, yaw, pitch;
 };
+
+void PrintTo(const MouseCase& c, std::ostream* os) { *os << c.name; }
 
 class MouseLook : public testing::TestWithParam<MouseCase> {};
 
@@ -58,10 +61,11 @@ TEST_P(MouseLook, WrapsYawAndClampsPitch)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MouseLook,
-                         testing::Values(MouseCase{0.0f, 0.0f, 270.0f, 0.0f},      // -90 becomes 270
-                                         MouseCase{4600.0f, 0.0f, 10.0f, 0.0f},    // past 360 restarts at 0
-                                         MouseCase{0.0f, 2000.0f, 270.0f, 89.0f},  // pitch stops at 89
-                                         MouseCase{0.0f, -2000.0f, 270.0f, -89.0f}));
+                         testing::Values(MouseCase{"yaw_below_0_wraps_to_270", 0.0f, 0.0f, 270.0f, 0.0f},
+                                         MouseCase{"yaw_past_360_restarts_at_0", 4600.0f, 0.0f, 10.0f, 0.0f},
+                                         MouseCase{"pitch_stops_at_89", 0.0f, 2000.0f, 270.0f, 89.0f},
+                                         MouseCase{"pitch_stops_at_minus_89", 0.0f, -2000.0f, 270.0f, -89.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 float horizontalSpeed(vec3 d, float dt) { return std::sqrt(d.x * d.x + d.z * d.z) / dt; }
 

@@ -36,6 +36,8 @@ struct ContactCase {
 };
 
 // The handler against real actors, a real sound engine (null device) and the game's timers.
+void PrintTo(const ContactCase& c, std::ostream* os) { *os << c.what; }
+
 class ContactTest : public GameTest, public testing::WithParamInterface<ContactCase> {
 protected:
     ContactTest()

@@ -23,6 +23,8 @@ struct FrameCase {
     bool freezeRunning = false;
 };
 
+void PrintTo(const FrameCase& c, std::ostream* os) { *os << c.what; }
+
 class GameUpdateTest : public GameTest, public testing::WithParamInterface<FrameCase> {};
 
 TEST_P(GameUpdateTest, OneFrameOfTheGame)

@@ -4,6 +4,7 @@
 #include "physics/Actor.h"
 #include "physics/World.h"
 #include "scene/Model.h"
+#include "support/CaseName.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
@@ -48,6 +49,8 @@ struct ChaseCase {
     float angle;
 };
 
+void PrintTo(const ChaseCase& c, std::ostream* os) { *os << c.what; }
+
 class GhostChaseTest : public testing::TestWithParam<ChaseCase> {
 protected:
     void SetUp() override { resetGameGlobals(); }
@@ -83,13 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
         ChaseCase{"directly above sinks at 0.3 of it", {0, 3, 0}, {0, 1.2, 0}, false, {0, -0.3f * Speed * Dt, 0}, Pi / 2},
         ChaseCase{"at the aim point stays", {0, 0, 0}, {0, 2.2, 0}, false, {0, 0, 0}, 0.0f},
         ChaseCase{"frozen stays and faces ahead", {0, -1, 0}, {10, 1.2, 0}, true, {0, 0, 0}, 0.0f}),
-    [](const testing::TestParamInfo<ChaseCase>& info) {
-        std::string name = info.param.what;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch)))
-                ch = '_';
-        return name;
-    });
+    [](const testing::TestParamInfo<ChaseCase>& info) { return testsupport::caseName(info.param.what); });
 
 TEST(GhostTeleportTest, TheArmedTeleportThrowsOneNearGhostToThePlayersFarSide)
 {

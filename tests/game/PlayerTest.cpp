@@ -106,6 +106,8 @@ struct CrouchCase {
     bool crouchedAfter;
 };
 
+void PrintTo(const CrouchCase& c, std::ostream* os) { *os << c.what; }
+
 class PlayerCrouchTest : public PlayerTest, public testing::WithParamInterface<CrouchCase> {};
 
 TEST_P(PlayerCrouchTest, StandsUpOnlyWhenThereIsRoom)

@@ -78,6 +78,8 @@ const FrustumCase frustumCases[] = {
     {"belowOutside", vec3(0, -20, -10), 2, identity, vec3(1), 90, false},
 };
 
+void PrintTo(const FrustumCase& c, std::ostream* os) { *os << c.name; }
+
 class FrustumTest : public ::testing::TestWithParam<FrustumCase> {};
 
 TEST_P(FrustumTest, SphereAgainstCameraFrustum) {

@@ -70,6 +70,8 @@ const JpegTableCase jpegTableCases[] = {
     {"FullTableAfterScan", Where::BeforeEnd, 256, true},
 };
 
+void PrintTo(const JpegTableCase& c, std::ostream* os) { *os << c.name; }
+
 class JpegTables : public testing::TestWithParam<JpegTableCase> {
 protected:
     fs::path path = fs::temp_directory_path() / ("murk-fuzzcase-" + std::to_string(::getpid()) + ".jpg");

@@ -47,6 +47,8 @@ const ViewCase viewCases[] = {
     {"justOutsideTheBottomEdge", vec3(0, -5.9f, -10), false},
 };
 
+void PrintTo(const ViewCase& c, std::ostream* os) { *os << c.name; }
+
 class ViewVolumeTest : public ::testing::TestWithParam<ViewCase> {};
 
 TEST_P(ViewVolumeTest, PlanesOfTheMatrixBoundWhatIsOnScreen) {

@@ -124,6 +124,8 @@ const PathCase pathCases[] = {
     {"noMaterial", "nomtl.obj", false, 0, {}, NeutralMaterial.diffuse, NeutralMaterial.shininess},
 };
 
+void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
+
 class DrawPaths : public ModelDraw, public ::testing::WithParamInterface<PathCase> {};
 
 TEST_P(DrawPaths, UploadTheUniformsOfTheirPath) {

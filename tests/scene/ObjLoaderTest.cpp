@@ -40,6 +40,8 @@ const LoaderCase loaderCases[] = {
     {"pbrmaps.obj", 3, 3, 1},
 };
 
+void PrintTo(const LoaderCase& c, std::ostream* os) { *os << c.file; }
+
 class LoaderSizes : public ::testing::TestWithParam<LoaderCase> {};
 
 TEST_P(LoaderSizes, VertexIndexAndMaterialCounts) {

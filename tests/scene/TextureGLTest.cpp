@@ -31,6 +31,8 @@ const FormatCase formatCases[] = {
     {"rgba", 4, false, 3, GL_RGBA},
 };
 
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
+
 class TextureFormats : public testgl::GlTest, public ::testing::WithParamInterface<FormatCase> {};
 
 TEST_P(TextureFormats, UploadsEveryRowIntact) {
