@@ -42,11 +42,11 @@ void BM_LevelModelsCached(benchmark::State& state) {
     std::vector<const char*> files{"groundplane.obj", "tree.obj", "backpack.obj", "holyGrail.obj"};
     for (int i = 0; i < 60; ++i) files.push_back(i % 2 ? "smallStone.obj" : "smallStone2.obj");
     for (int i = 0; i < 16; ++i) files.push_back("ghost.obj");
-    for (const char* file : files) Model warm("assets/models/", file, nullptr, true);
+    for (const char* file : files) Model warm("assets/models/", file, Surface::Pbr);
     for (auto _ : state) {
         std::vector<Model> models;
         models.reserve(files.size());
-        for (const char* file : files) models.emplace_back("assets/models/", file, nullptr, true);
+        for (const char* file : files) models.emplace_back("assets/models/", file, Surface::Pbr);
         benchmark::DoNotOptimize(models.data());
     }
     state.counters["models"] = double(files.size());

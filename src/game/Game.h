@@ -27,7 +27,6 @@ class ParticleSystem;
 class PhysicsDebugOverlay;
 enum class BloomQuality;
 class Model;
-class SharedTexture;
 namespace physics {
 class World;
 class Actor;
@@ -113,9 +112,6 @@ public:
     bool renderingEnabled = true;         // false in headless tests: no shaders, no GPU upload
     bool physicsDebugDraw = false;        // F9 overlay of every collision shape
     std::shared_ptr<PhysicsDebugOverlay> physicsDebugOverlay; // made on the first F9 frame
-    // The old level's textures, held by a reset until the new level's draw has taken them:
-    // the new level names the same maps, and uploading them again stalled that frame.
-    std::vector<std::shared_ptr<const SharedTexture>> texturesOverReset;
     bool particleDrawingWarm = false; // the particle program has drawn once (see ParticleSystem::warmUp)
     std::uint64_t generation = 0;         // counts games; stale spawn requests are dropped
 

@@ -70,12 +70,6 @@ void GameObject::update(float deltaTime, dvec3 playerPosition)
         model->setModelMatrix(m);
 }
 
-void GameObject::draw()
-{
-    if (model)
-        model->draw();
-}
-
 void GameObject::releaseActor()
 {
     if (staticActor) {

@@ -36,7 +36,6 @@ public:
 
     // The ghost chase and the item display tweaks, then the model matrix from the actor.
     void update(float deltaTime, dvec3 playerPosition);
-    void draw();
     // Releases the actor (removing it from the world) and forgets it.
     void releaseActor();
     bool isOnFrustum(const Frustum& frustum) const;

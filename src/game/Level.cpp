@@ -23,8 +23,8 @@ const std::string ModelDirectory = "assets/models/";
 void Game::loadLevel()
 {
     const SpawnArea area(levelSize);
-    const auto makeModel = [this](const char* file, const std::shared_ptr<Shader>& shader, bool pbr) {
-        level.ownedModels.push_back(std::make_unique<Model>(ModelDirectory, file, shader, pbr));
+    const auto makeModel = [this](const char* file, Surface surface) {
+        level.ownedModels.push_back(std::make_unique<Model>(ModelDirectory, file, surface));
         return level.ownedModels.back().get();
     };
     const auto makeObject = [this](Model* model) {
@@ -37,12 +37,12 @@ void Game::loadLevel()
     const physics::Transform planePose{quat(std::cos(halfAngle), 0.0f, 0.0f, std::sin(halfAngle)), vec3(0.0f, -20.0f, 0.0f)};
     groundPlane = scene->createStatic(planePose, physics::Geometry::plane(), defaultMaterial, "pxground");
 
-    addObject(makeObject(makeModel("groundplane.obj", pbrShader, true)), vec3(0.0f, -1.0f, 0.0f),
+    addObject(makeObject(makeModel("groundplane.obj", Surface::Pbr)), vec3(0.0f, -1.0f, 0.0f),
               physics::Geometry::box(vec3(levelSize, 0.001f, levelSize)), "ground", false);
 
     TreeLayout forest = placeTrees(area, treeCount);
     const std::vector<vec3>& trees = forest.positions;
-    level.ownedModels.push_back(std::make_unique<Model>(ModelDirectory, "tree.obj", instancingShader, true, treeCount,
+    level.ownedModels.push_back(std::make_unique<Model>(ModelDirectory, "tree.obj", Surface::Instanced, treeCount,
                                                         std::move(forest.instanceMatrices),
                                                         std::move(forest.normalMatrices)));
     Model* treeModel = level.ownedModels.back().get();
@@ -53,7 +53,7 @@ void Game::loadLevel()
         addObject(makeObject(nullptr), trees[i], treeGeometry, "treeBBox", false);
 
     const auto placeStone = [&](const char* file, float radius, const char* name) {
-        GameObject* stone = makeObject(makeModel(file, pbrShader, true));
+        GameObject* stone = makeObject(makeModel(file, Surface::Pbr));
         const float sx = area.randomCoordinate();
         const float sz = area.randomCoordinate();
         addObject(stone, vec3(sx, -1.0f, sz), physics::Geometry::sphere(radius), name, true);
@@ -63,13 +63,13 @@ void Game::loadLevel()
     for (int i = 0; i < stoneCount / 3; ++i)
         placeStone("smallStone2.obj", 1.0f, "stone2");
 
-    GameObject* backpack = makeObject(makeModel("backpack.obj", textureShader, false));
+    GameObject* backpack = makeObject(makeModel("backpack.obj", Surface::Textured));
     {
         const float bx = area.randomCoordinate();
         const float bz = area.randomCoordinate();
         addObject(backpack, vec3(bx, 0.5f, bz), physics::Geometry::box(vec3(1.0f)), "backpack", true);
     }
-    GameObject* grail = makeObject(makeModel("holyGrail.obj", pbrShader, true));
+    GameObject* grail = makeObject(makeModel("holyGrail.obj", Surface::Pbr));
     {
         const float gx = area.randomCoordinate();
         const float gz = area.randomCoordinate();
@@ -78,7 +78,7 @@ void Game::loadLevel()
 
     const int ghostCount = ghostSpawnInterval > 0 ? survivalSeconds / ghostSpawnInterval - 1 : 0;
     for (int i = 0; i < ghostCount; ++i)
-        level.ghosts.push_back(makeObject(makeModel("ghost.obj", textureBloomShader, false)));
+        level.ghosts.push_back(makeObject(makeModel("ghost.obj", Surface::Glowing)));
 
     startGhostSpawnTimer(level.ghosts.size());
     startGhostTeleportTimer();

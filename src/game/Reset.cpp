@@ -6,7 +6,6 @@
 #include "game/Sound.h"
 #include "physics/Actor.h"
 #include "render/ParticleSystem.h"
-#include "scene/Model.h"
 
 #include <malloc.h>
 
@@ -40,11 +39,6 @@ void Game::reset()
     objects.clear();
     particleSystems.clear();
     treeBoxes.clear();
-    texturesOverReset.clear();
-    for (const auto& model : level.ownedModels)
-        for (const Texture& texture : model->mesh.textures)
-            if (texture.gpu)
-                texturesOverReset.push_back(texture.gpu);
     level = Level();
     // Hand the old level's pages back before the new one is built, so a long session of
     // games keeps a steady footprint instead of a high-water mark.

@@ -9,6 +9,7 @@
 #include "physics/Actor.h"
 #include "physics/World.h"
 #include "render/Hud.h"
+#include "render/ModelRenderer.h"
 #include "render/ParticleSystem.h"
 #include "render/PhysicsDebugOverlay.h"
 #include "render/Shader.h"
@@ -16,10 +17,19 @@
 #include "scene/InstanceOrder.h"
 #include "scene/Model.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
+
+// The GPU copies of the level's models. Made on the first drawn frame, freed by destroy while
+// the context still exists.
+std::unique_ptr<ModelRenderer>& modelRenderer()
+{
+    static std::unique_ptr<ModelRenderer> renderer;
+    return renderer;
+}
 
 // Whether any of object can land on screen: its bounding sphere against the exact view volume.
 // Leaving the rest out changes no pixel and spares the rasteriser their vertices.
@@ -39,20 +49,30 @@ constexpr float MistHidesBeyond = 38.0f;
 // Opaque objects in reverse order of the list: the ghosts and items (usually near the player)
 // first, then the forest, then the ground everything stands on. With the trees' instances
 // nearest first too, most hidden fragments fail the depth test before they are shaded.
-void drawNearFirst(const std::vector<GameObject*>& shown, const Camera& camera, const Shader* glowingProgram,
-                   bool misty)
+void drawNearFirst(const Game& game, const std::vector<GameObject*>& shown, ModelRenderer& renderer, bool misty)
 {
+    const Camera& camera = *game.camera;
+    const auto programOf = [&game](Surface surface) -> Shader& {
+        switch (surface) {
+        case Surface::Pbr: return *game.pbrShader;
+        case Surface::Glowing: return *game.textureBloomShader;
+        case Surface::Instanced: return *game.instancingShader;
+        case Surface::Textured: break;
+        }
+        return *game.textureShader;
+    };
     const Frustum view = frustumFromViewProjection(camera.getViewProjectionMatrix());
     const Frustum mistFree = misty ? cutOffBeyond(view, camera.getPosition(), MistHidesBeyond) : view;
     for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
         GameObject* object = *it;
-        const bool glows = object->model != nullptr && object->model->shader.get() == glowingProgram;
+        const bool glows = object->model != nullptr && object->model->surface == Surface::Glowing;
         const Frustum& volume = glows ? view : mistFree;
         if (!inView(*object, volume))
             continue;
-        if (object->model != nullptr)
-            object->model->orderInstances(volume, camera.getPosition());
-        object->draw();
+        if (object->model == nullptr)
+            continue;
+        renderer.orderInstances(*object->model, volume, camera.getPosition());
+        renderer.draw(*object->model, programOf(object->model->surface));
     }
 }
 
@@ -75,12 +95,20 @@ void Game::draw()
     if (!renderingEnabled)
         return;
     // Every model of the level is on the GPU before its first draw is due: a ghost that spawns
-    // or a tree that comes into view costs its frame nothing extra, and after a reset the new
-    // level takes over the textures the old one left.
-    for (const auto& model : level.ownedModels)
-        model->upload();
-    texturesOverReset.clear();
-    drawNearFirst(cullingEnabled ? shown : objects, *camera, textureBloomShader.get(), fogActive && !camera->freeCamera);
+    // or a tree that comes into view costs its frame nothing extra. After a reset the new level
+    // is uploaded while the old one's copies still hold the textures both use; only then do
+    // those copies go.
+    if (!modelRenderer())
+        modelRenderer() = std::make_unique<ModelRenderer>();
+    ModelRenderer& renderer = *modelRenderer();
+    std::vector<const Model*> alive;
+    alive.reserve(level.ownedModels.size());
+    for (const auto& model : level.ownedModels) {
+        renderer.upload(*model);
+        alive.push_back(model.get());
+    }
+    renderer.keepOnly(alive);
+    drawNearFirst(*this, cullingEnabled ? shown : objects, renderer, fogActive && !camera->freeCamera);
 
     if (!particleDrawingWarm) {
         ParticleSystem::warmUp(particleShader, camera);
@@ -119,7 +147,7 @@ void Game::destroy()
     std::vector<GameObject*>().swap(treeBoxes);
     std::vector<ParticleSystem*>().swap(particleSystems);
     std::vector<GameObject*>().swap(objects);
-    texturesOverReset.clear();
+    modelRenderer().reset();
 
     // Shared references, last declared first; the shaders last of all, textureShader last.
     physicsDebugOverlay.reset();

@@ -3,9 +3,9 @@
 #include "game/Game.h"
 #include "game/GameGlobals.h"
 #include "render/FilledPolygons.h"
+#include "render/GlObjects.h"
+#include "render/GpuTexture.h"
 #include "render/Shader.h"
-#include "scene/GlObjects.h"
-#include "scene/Texture.h"
 
 #include <algorithm>
 #include <cstring>

@@ -20,7 +20,7 @@ constexpr float Dt = 0.5f;
 // target, the next step reaches it.
 struct GhostInWorld {
     physics::World world;
-    Model model{MURK_SOURCE_DIR "/tests/game/fixtures/assets/models/", "ghost.obj", nullptr, false};
+    Model model{MURK_SOURCE_DIR "/tests/game/fixtures/assets/models/", "ghost.obj", Surface::Glowing};
     GameObject ghost{&model};
 
     explicit GhostInWorld(vec3 at, const char* name = "ghost")

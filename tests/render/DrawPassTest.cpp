@@ -50,7 +50,7 @@ protected:
 
     GameObject* place(vec3 at)
     {
-        models.push_back(std::make_unique<Model>(cubeDir.string() + "/", "cube.obj", nullptr));
+        models.push_back(std::make_unique<Model>(cubeDir.string() + "/", "cube.obj", Surface::Textured));
         models.back()->setModelMatrix(glm::translate(mat4(1.0f), at));
         objects.push_back(std::make_unique<GameObject>(models.back().get()));
         game.objects.push_back(objects.back().get());

@@ -1,11 +1,10 @@
 // Bounding spheres against the camera frustum.
-#include "SceneAssetsFixture.h"
-
 #include "game/Camera.h"
 #include "game/CullingFrustum.h"
 #include "game/GameObject.h"
 #include "scene/Culling.h"
 #include "scene/Model.h"
+#include "support/SceneAssets.h"
 
 #include <gtest/gtest.h>
 
@@ -29,13 +28,13 @@ TEST(CullingPlane, NormalIsNormalisedAndDistanceMeasuredAlongIt) {
 }
 
 TEST(CullingSphere, EnclosesTheModelWithTheFullDiagonalAsRadius) {
-    Model cube(scenetest::fixtureDir(), "cube.obj", nullptr);
+    Model cube(scenetest::fixtureDir(), "cube.obj", Surface::Textured);
     const Sphere sphere(cube);
     EXPECT_EQ(sphere.center, vec3(0));
     EXPECT_FLOAT_EQ(sphere.radius, std::sqrt(12.0f));
 
     // All x negative: the box's maximum x is the largest negative x, not 0.
-    Model shifted(scenetest::fixtureDir(), "nomtl.obj", nullptr);
+    Model shifted(scenetest::fixtureDir(), "nomtl.obj", Surface::Textured);
     shifted.mesh.vertices[0].position = vec3(-5, 0, 0);
     shifted.mesh.vertices[1].position = vec3(-3, 1, 0);
     shifted.mesh.vertices[2].position = vec3(-4, 0, 2);
@@ -101,7 +100,7 @@ TEST(CullingFrustum, GameObjectIsPlacedByItsModelAndGrownByItsBoundsScale) {
     camera.up = vec3(0, 1, 0);
     camera.right = vec3(1, 0, 0);
     const Frustum frustum = createFrustumFromCamera(camera, 1.0f, glm::radians(45.0f), 0.1f, 100.0f);
-    Model cube(scenetest::fixtureDir(), "cube.obj", nullptr); // radius sqrt(12), tested as 1.73
+    Model cube(scenetest::fixtureDir(), "cube.obj", Surface::Textured); // radius sqrt(12), tested as 1.73
     GameObject object(&cube);
     cube.setModelMatrix(glm::translate(mat4(1.0f), vec3(0, 0, -101.8f)));
     EXPECT_FALSE(object.isOnFrustum(frustum));
@@ -151,7 +150,7 @@ TEST(CullingFrustum, InstancedObjectStaysWhileAnyInstanceIsInView) {
             matrices.push_back(glm::scale(glm::translate(mat4(1.0f), p), vec3(0.5f)));
             normals.emplace_back(1.0f);
         }
-        auto model = std::make_unique<Model>(scenetest::fixtureDir(), "cube.obj", nullptr, true,
+        auto model = std::make_unique<Model>(scenetest::fixtureDir(), "cube.obj", Surface::Instanced,
                                              static_cast<int>(places.size()), matrices, normals);
         // The fixture has no textures, so its mesh was built plain; instance it as the forest's is.
         model->mesh.instanceCount = static_cast<int>(places.size());

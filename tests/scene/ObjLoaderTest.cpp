@@ -1,10 +1,9 @@
 // The OBJ loader against small fixture files: vertex assembly, de-duplication, materials and
 // the failures. No GL.
-#include "SceneAssetsFixture.h"
-
 #include "scene/Model.h"
 #include "scene/ObjLoader.h"
 #include "scene/VertexKey.h"
+#include "support/SceneAssets.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -145,7 +144,7 @@ TEST(LoaderFailures, OutOfRangeIndexAndMissingFileThrowWithThePath) {
         EXPECT_THAT(e.what(), HasSubstr("badindex.obj"));
     }
     try {
-        Model model(fixtureDir(), "nothere.obj", nullptr);
+        Model model(fixtureDir(), "nothere.obj", Surface::Textured);
         FAIL() << "a missing file must not load";
     } catch (const std::runtime_error& e) {
         EXPECT_THAT(e.what(), HasSubstr(fixtureDir() + "nothere.obj"));
