@@ -2,7 +2,7 @@
 // size cap). A decoded image is one the upload path can take whole.
 #include "FuzzScratch.h"
 
-#include "scene/Texture.h"
+#include "scene/Image.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::silenceStdout();
@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     fuzz::require(image->width > 0 && image->height > 0, "a decoded image has pixels");
     fuzz::require(static_cast<long long>(image->width) * image->height <= MaxImagePixels, "within the size cap");
-    fuzz::require(textureFormatFor(image->channels, true).pixelFormat != 0, "a channel count GL can take");
+    // 1 to 4: the channel counts the upload path has a GL format for.
+    fuzz::require(image->channels >= 1 && image->channels <= 4, "a channel count GL can take");
     fuzz::require(image->pixels.size()
                       == static_cast<std::size_t>(image->width) * image->height * image->channels,
                   "one value per pixel and channel");

@@ -1,6 +1,7 @@
 #include "render/DrawPass.h"
 
 #include "game/GameObject.h"
+#include "render/ModelRenderer.h"
 #include "render/ParticleSystem.h"
 #include "render/Shader.h"
 #include "scene/Culling.h"
@@ -31,12 +32,13 @@ constexpr float MistHidesBeyond = 38.0f;
 // Opaque objects in reverse order of the list: the ghosts and items (usually near the player)
 // first, then the forest, then the ground everything stands on. With the trees' instances
 // nearest first too, most hidden fragments fail the depth test before they are shaded.
-void drawLevel(const FrameView& frame, const ShaderSet& programs)
+void drawLevel(const FrameView& frame, const ShaderSet& programs, ModelRenderer& models)
 {
-    // Every model of the level is on the GPU before its first draw is due: a ghost that spawns
-    // or a tree that comes into view costs its frame nothing extra.
+    // A ghost that spawns or a tree that comes into view costs its frame nothing extra; after
+    // a reset the new level takes over the textures the old one leaves.
     for (const Model* model : frame.models)
-        const_cast<Model*>(model)->upload();
+        models.upload(*model);
+    models.keepOnly(frame.models);
     const bool misty = frame.fogActive && !frame.camera.freeCamera;
     const Frustum view = frustumFromViewProjection(frame.camera.viewProjection);
     const Frustum mistFree = misty ? cutOffBeyond(view, frame.camera.eye, MistHidesBeyond) : view;
@@ -48,9 +50,8 @@ void drawLevel(const FrameView& frame, const ShaderSet& programs)
         const Frustum& volume = glows ? view : mistFree;
         if (!inView(object, volume))
             continue;
-        Model& model = *const_cast<Model*>(object.model);
-        model.orderInstances(volume, frame.camera.eye);
-        model.draw(programs.forSurface(model.surface));
+        models.orderInstances(*object.model, volume, frame.camera.eye);
+        models.draw(*object.model, programs.forSurface(object.model->surface));
     }
 }
 

@@ -2,7 +2,7 @@
 // position (vec2), 1 uv (vec2), stride 16 bytes.
 #pragma once
 
-#include "scene/GlObjects.h"
+#include "render/GlObjects.h"
 
 class FullScreenQuad {
 public:

@@ -2,7 +2,7 @@
 
 #include "render/FilledPolygons.h"
 #include "render/Shader.h"
-#include "scene/Texture.h"
+#include "render/GpuTexture.h"
 
 #include <algorithm>
 #include <cstring>

@@ -6,7 +6,7 @@
 
 #include "game/HudState.h"
 #include "render/HudLayout.h"
-#include "scene/GlObjects.h"
+#include "render/GlObjects.h"
 
 #include <memory>
 

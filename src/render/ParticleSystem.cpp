@@ -1,8 +1,8 @@
 #include "render/ParticleSystem.h"
 
 #include "game/Camera.h"
+#include "render/GpuTexture.h"
 #include "render/Shader.h"
-#include "scene/Texture.h"
 
 #include <algorithm>
 

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "core/Math.h"
+#include "render/GlObjects.h"
 #include "render/ParticlePool.h"
-#include "scene/GlObjects.h"
 
 #include <cstdint>
 #include <memory>

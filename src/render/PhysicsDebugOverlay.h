@@ -4,8 +4,8 @@
 
 #include "core/Math.h"
 #include "physics/World.h"
+#include "render/GlObjects.h"
 #include "render/Shader.h"
-#include "scene/GlObjects.h"
 
 #include <vector>
 

@@ -36,7 +36,7 @@ void Renderer::drawScene(const FrameView& frame)
         sendFog(programs_, frame.fogActive);
         fogSent_ = frame.fogActive;
     }
-    drawLevel(frame, programs_);
+    drawLevel(frame, programs_, models_);
 
     for (const ParticleSystem* particles : frame.particleSystems)
         drawParticles(*particles, programs_.particleShader, frame.camera);

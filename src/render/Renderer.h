@@ -6,6 +6,7 @@
 
 #include "game/FrameView.h"
 #include "render/FullScreenQuad.h"
+#include "render/ModelRenderer.h"
 #include "render/ShaderSet.h"
 
 #include <memory>
@@ -41,6 +42,7 @@ public:
 private:
     ShaderSet programs_;
     FullScreenQuad quad_;
+    ModelRenderer models_;
     float brightness_ = 1.0f;
     bool hudOverComposite_ = false;
     bool fogSent_ = true;

@@ -1,6 +1,6 @@
 #include "scene/AssetPrefetch.h"
 
-#include "scene/Texture.h"
+#include "scene/Image.h"
 
 #include <algorithm>
 #include <filesystem>

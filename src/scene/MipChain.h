@@ -4,7 +4,7 @@
 // averaging here costs a few milliseconds and gives what a 2:1 linear blit gives.
 #pragma once
 
-#include "scene/Texture.h"
+#include "scene/Image.h"
 
 #include <vector>
 

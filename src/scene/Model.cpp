@@ -1,13 +1,21 @@
 #include "scene/Model.h"
 
 #include "core/Log.h"
-#include "render/Shader.h"
-#include "scene/InstanceOrder.h"
+#include "scene/Image.h"
 #include "scene/ObjLoader.h"
+
+#include <atomic>
 
 namespace {
 // Maps are looked up here whatever directory the model came from.
 const std::string TextureDirectory = "assets/textures";
+
+std::uint64_t nextModelId() {
+    static std::atomic<std::uint64_t> next{1};
+    return next++;
+}
+
+bool readsPbrMaps(Surface surface) { return surface == Surface::Pbr || surface == Surface::Instanced; }
 } // namespace
 
 Model::Model(const std::string& directory, const std::string& fileName, Surface surface)
@@ -16,9 +24,9 @@ Model::Model(const std::string& directory, const std::string& fileName, Surface 
 Model::Model(const std::string& directory, const std::string& fileName, Surface surface, int instanceCount,
              std::vector<mat4> instanceMatrices, std::vector<mat3> instanceNormalMatrices)
     : surface(surface), instanceCount(instanceCount), instanceMatrices(std::move(instanceMatrices)),
-      instanceNormalMatrices(std::move(instanceNormalMatrices)),
-      pbr(surface == Surface::Pbr || surface == Surface::Instanced) {
+      instanceNormalMatrices(std::move(instanceNormalMatrices)), pbr(readsPbrMaps(surface)), id_(nextModelId()) {
     mesh = loadModel(directory, fileName);
+    if (instanceCount != 1) instanceBounds_.emplace(*this);
 }
 
 Mesh Model::loadModel(const std::string& directory, const std::string& fileName) {
@@ -31,27 +39,10 @@ Mesh Model::loadModel(const std::string& directory, const std::string& fileName)
                 core::printLine("Texture failed to load at path: " + slot.fileName);
                 continue;
             }
-            textures.push_back(Texture{0, std::move(slot.type), std::move(slot.fileName), TextureDirectory, slot.srgb, {}});
+            textures.push_back(Texture{std::move(slot.type), std::move(slot.fileName), TextureDirectory, slot.srgb});
         }
     }
     if (textures.empty()) return Mesh(data->vertices, data->indices, data->materials);
     return Mesh(data->vertices, data->indices, data->materials, std::move(textures), pbr, instanceCount,
                 instanceMatrices, instanceNormalMatrices);
-}
-
-void Model::draw(Shader& shader) {
-    mesh.setupMesh();
-    shader.use();
-    if (instanceCount == 1) {
-        shader.setMat4("modelMatrix", modelMatrix);
-        shader.setMat3("normalMatrix", normalMatrix(modelMatrix));
-    }
-    mesh.draw(shader);
-}
-
-void Model::orderInstances(const Frustum& view, const vec3& eye) {
-    if (mesh.instanceCount == 1) return;
-    if (!instanceBounds) instanceBounds.emplace(*this);
-    orderVisibleInstances(mesh.instanceMatrices, *instanceBounds, view, eye, instanceOrder);
-    mesh.setInstanceOrder(instanceOrder);
 }

@@ -1,9 +1,8 @@
 // Images decoded ahead on a worker thread land in the cache the level reads from: each file
 // once, failures included, and nothing but images.
-#include "SceneAssetsFixture.h"
-
 #include "scene/AssetPrefetch.h"
-#include "scene/Texture.h"
+#include "scene/Image.h"
+#include "support/SceneAssets.h"
 
 #include <gtest/gtest.h>
 

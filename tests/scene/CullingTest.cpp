@@ -1,11 +1,10 @@
 // Bounding spheres against the camera frustum.
-#include "SceneAssetsFixture.h"
-
 #include "game/Camera.h"
 #include "game/CullingFrustum.h"
 #include "game/GameObject.h"
 #include "scene/Culling.h"
 #include "scene/Model.h"
+#include "support/SceneAssets.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Inputs the fuzzers (fuzz/) found to break a loader, each kept as the smallest case showing
 // the fault, through the same entry point the game uses.
-#include "scene/Texture.h"
+#include "scene/Image.h"
 
 #include <stb_image_write.h>
 

@@ -1,10 +1,9 @@
 // Model construction without a display: which textures a model takes, the untextured
 // fallback, and the per-process caches that make a level rebuild cheap.
-#include "SceneAssetsFixture.h"
-
+#include "scene/Image.h"
 #include "scene/Model.h"
 #include "scene/ObjLoader.h"
-#include "scene/Texture.h"
+#include "support/SceneAssets.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -45,13 +44,34 @@ TEST_F(ModelLoad, TexturesOfEveryMaterialInLoadOrderPerMode) {
     EXPECT_FALSE(phong.mesh.textures[1].srgb);
     EXPECT_EQ(phong.mesh.textures[2].fileName, "leaves.png");
     EXPECT_EQ(phong.mesh.textureAvailable(), 2);
-    EXPECT_EQ(phong.mesh.textures[0].id, 0u) << "no GL before the first draw";
     EXPECT_EQ(phong.modelMatrix, mat4(1.0f));
 
     Model pbr(fixtureDir(), "twomaterials.obj", Surface::Pbr);
     EXPECT_TRUE(pbr.mesh.pbr);
     EXPECT_THAT(types(pbr.mesh), ElementsAre("albedoTexture", "albedoTexture"));
     EXPECT_EQ(pbr.mesh.textureAvailable(), 3);
+}
+
+// The maps a model reads follow from the surface it is drawn with: PBR maps for the PBR and
+// instanced (forest) surfaces, Phong maps for the textured and glowing (ghost) ones.
+TEST_F(ModelLoad, SurfaceDecidesWhichMapsAreRead) {
+    const struct {
+        Surface surface;
+        const char* name;
+        bool pbr;
+    } cases[] = {{Surface::Textured, "Textured", false},
+                 {Surface::Pbr, "Pbr", true},
+                 {Surface::Glowing, "Glowing", false},
+                 {Surface::Instanced, "Instanced", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Model model(fixtureDir(), "twomaterials.obj", c.surface);
+        EXPECT_EQ(model.surface, c.surface);
+        EXPECT_EQ(model.pbr, c.pbr);
+        EXPECT_EQ(model.mesh.pbr, c.pbr);
+        ASSERT_FALSE(model.mesh.textures.empty());
+        EXPECT_EQ(model.mesh.textures.front().type, c.pbr ? "albedoTexture" : "diffuseTexture");
+    }
 }
 
 TEST_F(ModelLoad, InstancedModelKeepsItsInstances) {
@@ -61,6 +81,9 @@ TEST_F(ModelLoad, InstancedModelKeepsItsInstances) {
     EXPECT_EQ(trees.mesh.instanceCount, 2);
     EXPECT_EQ(trees.mesh.instanceMatrices, matrices);
     EXPECT_EQ(trees.mesh.instanceNormalMatrices, normals);
+    ASSERT_TRUE(trees.instanceBounds().has_value());
+    EXPECT_EQ(trees.instanceBounds()->radius, Sphere(trees).radius);
+    EXPECT_FALSE(Model(fixtureDir(), "twomaterials.obj", Surface::Pbr).instanceBounds().has_value());
 }
 
 TEST_F(ModelLoad, FailingMapsLeaveAnUntexturedPlainMesh) {
@@ -86,9 +109,12 @@ TEST_F(ModelLoad, SecondModelOfAFileParsesAndDecodesNothing) {
     Model first(fixtureDir(), "twomaterials.obj", Surface::Textured);
     const std::size_t parses = objParseCount();
     const std::size_t decodes = imageDecodeCount();
+    std::vector<std::uint64_t> ids{first.id()};
     for (int i = 0; i < 3; ++i) {
         Model again(fixtureDir(), "twomaterials.obj", i == 1 ? Surface::Pbr : Surface::Textured);
         EXPECT_EQ(again.mesh.vertices.size(), first.mesh.vertices.size());
+        EXPECT_THAT(ids, ::testing::Not(::testing::Contains(again.id()))) << "each model its own id, never reused";
+        ids.push_back(again.id());
     }
     EXPECT_EQ(objParseCount(), parses);
     EXPECT_EQ(imageDecodeCount(), decodes);

@@ -1,10 +1,9 @@
 // The OBJ loader against small fixture files: vertex assembly, de-duplication, materials and
 // the failures. No GL.
-#include "SceneAssetsFixture.h"
-
 #include "scene/Model.h"
 #include "scene/ObjLoader.h"
 #include "scene/VertexKey.h"
+#include "support/SceneAssets.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

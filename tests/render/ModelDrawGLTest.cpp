@@ -1,11 +1,12 @@
 // Drawing models on a real driver: the uniforms of the three draw paths, instanced draws,
-// the state a draw leaves, and GPU objects that go with their last model.
-#include "SceneAssetsFixture.h"
-
+// the state a draw leaves, and GPU copies that go when their model is no longer kept.
+#include "render/ModelRenderer.h"
 #include "render/Shader.h"
+#include "scene/Image.h"
 #include "scene/InstanceOrder.h"
 #include "scene/Model.h"
 #include "support/GlContext.h"
+#include "support/SceneAssets.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -91,11 +93,11 @@ protected:
         return value;
     }
     // Triangles the draw produced.
-    GLuint drawCounted(Model& model) {
+    GLuint drawCounted(const Model& model) {
         GLuint query = 0;
         glGenQueries(1, &query);
         glBeginQuery(GL_PRIMITIVES_GENERATED, query);
-        model.draw(*shader);
+        renderer.draw(model, *shader);
         glEndQuery(GL_PRIMITIVES_GENERATED);
         GLuint primitives = 0;
         glGetQueryObjectuiv(query, GL_QUERY_RESULT, &primitives);
@@ -103,13 +105,25 @@ protected:
         return primitives;
     }
 
+    // The GL texture name bound for each of model's textures, by type (a later one of a type wins).
+    std::map<std::string, GLuint> textureIdsByType(const Model& model) const {
+        const GpuMesh* gpu = renderer.find(model);
+        std::map<std::string, GLuint> ids;
+        if (gpu == nullptr) return ids;
+        const std::vector<GLuint> bound = gpu->textureIds();
+        for (std::size_t i = 0; i < bound.size() && i < model.mesh.textures.size(); ++i)
+            ids[model.mesh.textures[i].type] = bound[i];
+        return ids;
+    }
+
     std::shared_ptr<Shader> shader;
+    ModelRenderer renderer;
 };
 
 struct PathCase {
     const char* name;
     const char* file;
-    bool pbr;
+    Surface surface;
     int textureAvailable;
     std::map<std::string, int> samplers;
     vec3 diffuseColor;   // (-1) when the path uploads no colours
@@ -118,20 +132,18 @@ struct PathCase {
 
 const PathCase pathCases[] = {
     // Two diffuse maps: the sampler ends up naming the later unit.
-    {"phongTextured", "twomaterials.obj", false, 2, {{"diffuseTexture", 2}, {"specularTexture", 1}}, vec3(-1), 32.0f},
-    {"pbrTextured", "twomaterials.obj", true, 3, {{"albedoTexture", 1}}, vec3(-1), -1.0f},
-    {"untextured", "failingmap.obj", false, 0, {}, vec3(0.9f, 0.9f, 1.0f), 16.0f},
-    {"noMaterial", "nomtl.obj", false, 0, {}, NeutralMaterial.diffuse, NeutralMaterial.shininess},
+    {"phongTextured", "twomaterials.obj", Surface::Textured, 2, {{"diffuseTexture", 2}, {"specularTexture", 1}}, vec3(-1), 32.0f},
+    {"pbrTextured", "twomaterials.obj", Surface::Pbr, 3, {{"albedoTexture", 1}}, vec3(-1), -1.0f},
+    {"untextured", "failingmap.obj", Surface::Textured, 0, {}, vec3(0.9f, 0.9f, 1.0f), 16.0f},
+    {"noMaterial", "nomtl.obj", Surface::Glowing, 0, {}, NeutralMaterial.diffuse, NeutralMaterial.shininess},
 };
-
-void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
 
 class DrawPaths : public ModelDraw, public ::testing::WithParamInterface<PathCase> {};
 
 TEST_P(DrawPaths, UploadTheUniformsOfTheirPath) {
     const PathCase& c = GetParam();
     ::testing::internal::CaptureStdout(); // the failing map's line
-    Model model(scenetest::fixtureDir(), c.file, c.pbr ? Surface::Pbr : Surface::Textured);
+    Model model(scenetest::fixtureDir(), c.file, c.surface);
     ::testing::internal::GetCapturedStdout();
     model.setModelMatrix(glm::translate(mat4(1.0f), vec3(0, 0, -0.5f)));
     EXPECT_EQ(drawCounted(model), model.mesh.indices.size() / 3);
@@ -140,7 +152,7 @@ TEST_P(DrawPaths, UploadTheUniformsOfTheirPath) {
     for (const auto& [sampler, unit] : c.samplers) EXPECT_EQ(intUniform(sampler.c_str()), unit) << sampler;
     EXPECT_EQ(vec3Uniform("diffuseColor"), c.diffuseColor);
     EXPECT_EQ(floatUniform("specularAlpha"), c.specularAlpha);
-    if (!c.pbr) {
+    if (!model.pbr) {
         EXPECT_EQ(vec3Uniform("materialCoefficients"), vec3(0.5f, 0.5f, 0.4f));
     }
     EXPECT_EQ(mat4Uniform("modelMatrix"), model.modelMatrix);
@@ -166,7 +178,7 @@ TEST_F(ModelDraw, InstancedModelDrawsEveryInstanceInOneCallWithoutAModelMatrix) 
     EXPECT_EQ(drawCounted(trees), 2u * instances);
     EXPECT_EQ(mat4Uniform("modelMatrix"), mat4(-1.0f)) << "instances carry their own matrices";
 
-    glBindVertexArray(trees.mesh.vao.get());
+    glBindVertexArray(renderer.find(trees)->vertexArray());
     for (GLuint attribute = 3; attribute <= 9; ++attribute) {
         GLint divisor = 0;
         glGetVertexAttribiv(attribute, GL_VERTEX_ATTRIB_ARRAY_DIVISOR, &divisor);
@@ -186,14 +198,14 @@ TEST_F(ModelDraw, OrderedInstancesDrawOnlyWhatIsInViewNearestFirst) {
     Model trees(scenetest::fixtureDir(), "twomaterials.obj", Surface::Instanced, 4, matrices, normals);
     const mat4 viewProjection = glm::perspective(glm::radians(60.0f), 1.0f, 0.1f, 45.0f) *
                                 glm::lookAt(vec3(0), vec3(0, 0, -1), vec3(0, 1, 0));
-    trees.orderInstances(frustumFromViewProjection(viewProjection), vec3(0));
+    renderer.orderInstances(trees, frustumFromViewProjection(viewProjection), vec3(0));
     EXPECT_EQ(drawCounted(trees), 2u * 2u) << "two instances of two triangles";
 
     std::vector<mat4> drawnMatrices(2);
-    glBindBuffer(GL_ARRAY_BUFFER, trees.mesh.instanceVbo.get());
+    glBindBuffer(GL_ARRAY_BUFFER, renderer.find(trees)->instanceBuffer());
     glGetBufferSubData(GL_ARRAY_BUFFER, 0, 2 * sizeof(mat4), drawnMatrices.data());
     std::vector<mat3> drawnNormals(2);
-    glBindBuffer(GL_ARRAY_BUFFER, trees.mesh.normalMatrixVbo.get());
+    glBindBuffer(GL_ARRAY_BUFFER, renderer.find(trees)->normalMatrixBuffer());
     glGetBufferSubData(GL_ARRAY_BUFFER, 0, 2 * sizeof(mat3), drawnNormals.data());
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     EXPECT_EQ(drawnMatrices[0], matrices[2]);
@@ -204,7 +216,7 @@ TEST_F(ModelDraw, OrderedInstancesDrawOnlyWhatIsInViewNearestFirst) {
     // Turned round, the one behind is the only one left.
     const mat4 turned = glm::perspective(glm::radians(60.0f), 1.0f, 0.1f, 45.0f) *
                         glm::lookAt(vec3(0), vec3(0, 0, 1), vec3(0, 1, 0));
-    trees.orderInstances(frustumFromViewProjection(turned), vec3(0));
+    renderer.orderInstances(trees, frustumFromViewProjection(turned), vec3(0));
     EXPECT_EQ(drawCounted(trees), 2u);
 }
 
@@ -212,15 +224,12 @@ TEST_F(ModelDraw, OrderedInstancesDrawOnlyWhatIsInViewNearestFirst) {
 // keep their places in the list and all hold it; the albedo and normal maps stay on their own.
 TEST_F(ModelDraw, PbrSurfaceMapsShareOnePackedTexture) {
     Model stone(scenetest::fixtureDir(), "pbrmaps.obj", Surface::Pbr);
-    stone.upload();
-    std::map<std::string, GLuint> ids;
+    renderer.upload(stone);
     std::vector<std::string> types;
-    for (const Texture& texture : stone.mesh.textures) {
-        ids[texture.type] = texture.id;
-        types.push_back(texture.type);
-    }
+    for (const Texture& texture : stone.mesh.textures) types.push_back(texture.type);
     EXPECT_THAT(types, ::testing::ElementsAre("albedoTexture", "aoTexture", "metallicTexture", "roughTexture",
                                               "normalTexture"));
+    std::map<std::string, GLuint> ids = textureIdsByType(stone);
     ASSERT_NE(ids["aoTexture"], 0u);
     EXPECT_EQ(ids["metallicTexture"], ids["aoTexture"]);
     EXPECT_EQ(ids["roughTexture"], ids["aoTexture"]);
@@ -229,24 +238,65 @@ TEST_F(ModelDraw, PbrSurfaceMapsShareOnePackedTexture) {
 
     // Phong models bind every map as it is.
     Model phong(scenetest::fixtureDir(), "pbrmaps.obj", Surface::Textured);
-    phong.upload();
-    for (const Texture& texture : phong.mesh.textures) EXPECT_NE(texture.id, ids["aoTexture"]) << texture.type;
+    renderer.upload(phong);
+    for (const auto& [type, id] : textureIdsByType(phong)) EXPECT_NE(id, ids["aoTexture"]) << type;
 }
 
-TEST_F(ModelDraw, GpuObjectsGoWithTheirLastModel) {
-    auto first = std::make_unique<Model>(scenetest::fixtureDir(), "twomaterials.obj", Surface::Textured);
-    auto second = std::make_unique<Model>(scenetest::fixtureDir(), "twomaterials.obj", Surface::Textured);
-    first->upload();
-    second->upload();
-    EXPECT_EQ(first->mesh.textures[0].id, second->mesh.textures[0].id) << "one GPU copy per image";
-    const GLuint vao = first->mesh.vao.get();
-    const GLuint texture = first->mesh.textures[0].id;
+TEST_F(ModelDraw, GpuCopiesGoWhenTheirModelIsNoLongerKept) {
+    const Model first(scenetest::fixtureDir(), "twomaterials.obj", Surface::Textured);
+    const Model second(scenetest::fixtureDir(), "twomaterials.obj", Surface::Textured);
+    EXPECT_EQ(renderer.find(first), nullptr) << "no GL before the first upload or draw";
+    renderer.upload(first);
+    renderer.upload(second);
+    renderer.upload(first);
+    EXPECT_EQ(renderer.copyCount(), 2u) << "one copy per model, made once";
+    const GLuint texture = textureIdsByType(first)["diffuseTexture"];
+    ASSERT_NE(texture, 0u);
+    EXPECT_EQ(textureIdsByType(second)["diffuseTexture"], texture) << "one GPU copy per image";
+    const GLuint vao = renderer.find(first)->vertexArray();
     ASSERT_TRUE(glIsVertexArray(vao));
-    first.reset();
+
+    renderer.keepOnly({&second});
+    EXPECT_EQ(renderer.find(first), nullptr);
     EXPECT_FALSE(glIsVertexArray(vao));
-    EXPECT_TRUE(glIsTexture(texture));
-    second.reset();
+    EXPECT_TRUE(glIsTexture(texture)) << "the kept copy still binds it";
+    renderer.keepOnly({});
+    EXPECT_EQ(renderer.copyCount(), 0u);
     EXPECT_FALSE(glIsTexture(texture));
+
+    // Destroying the renderer frees what it holds.
+    GLuint heldVao = 0, heldTexture = 0;
+    {
+        ModelRenderer local;
+        local.upload(first);
+        heldVao = local.find(first)->vertexArray();
+        heldTexture = local.find(first)->textureIds().front();
+        ASSERT_TRUE(glIsTexture(heldTexture));
+    }
+    EXPECT_FALSE(glIsVertexArray(heldVao));
+    EXPECT_FALSE(glIsTexture(heldTexture));
+}
+
+// A reset frees the old level's models before the new level is built; their GPU copies stay
+// until the new level is uploaded, so the maps both levels use are neither decoded nor
+// uploaded again.
+TEST_F(ModelDraw, LevelSwapKeepsTheSharedTexturesOnTheGpu) {
+    auto oldLevel = std::make_unique<Model>(scenetest::fixtureDir(), "pbrmaps.obj", Surface::Pbr);
+    renderer.upload(*oldLevel);
+    const std::map<std::string, GLuint> before = textureIdsByType(*oldLevel);
+    const GLuint oldVao = renderer.find(*oldLevel)->vertexArray();
+    oldLevel.reset();
+
+    const std::size_t decodes = imageDecodeCount();
+    const Model newLevel(scenetest::fixtureDir(), "pbrmaps.obj", Surface::Pbr);
+    renderer.upload(newLevel);
+    renderer.keepOnly({&newLevel});
+
+    EXPECT_EQ(textureIdsByType(newLevel), before) << "the same GL textures, none uploaded again";
+    for (const auto& [type, id] : before) EXPECT_TRUE(glIsTexture(id)) << type;
+    EXPECT_EQ(imageDecodeCount(), decodes);
+    EXPECT_EQ(renderer.copyCount(), 1u);
+    EXPECT_FALSE(glIsVertexArray(oldVao)) << "the old level's own buffers are gone";
 }
 
 } // namespace

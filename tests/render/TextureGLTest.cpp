@@ -1,9 +1,8 @@
 // Images to GL textures on a real driver: the format per channel count and colour space,
 // rows of any length, and the failure path.
-#include "SceneAssetsFixture.h"
-
-#include "scene/Texture.h"
+#include "render/GpuTexture.h"
 #include "support/GlContext.h"
+#include "support/SceneAssets.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-// Shared set-up of the scene tests: the OBJ fixtures in the source tree, and a working
+// Shared set-up of the scene and render tests: the OBJ fixtures in the source tree, and a working
 // directory of this test program whose assets/textures holds small images written here.
 #pragma once
 
