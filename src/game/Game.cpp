@@ -2,16 +2,17 @@
 
 #include "audio/SoundEngine.h"
 #include "core/Log.h"
+#include "game/Camera.h"
 #include "game/GameGlobals.h"
 #include "game/GameObject.h"
 #include "game/GhostFreeze.h"
+#include "game/ParticleEmitter.h"
 #include "game/Player.h"
 #include "game/Sound.h"
 #include "game/UserControllerHitReport.h"
 #include "physics/CharacterController.h"
 #include "physics/World.h"
 #include "render/Hud.h"
-#include "render/ParticleSystem.h"
 
 Game::Game() = default;
 
@@ -94,12 +95,13 @@ void Game::update(float deltaTime)
         objects[i]->update(deltaTime, playerPosition);
 
     if (burstPosition != NoBurst) {
-        level.ownedParticleSystems.push_back(std::make_unique<ParticleSystem>(particleShader, camera, burstPosition));
-        particleSystems.push_back(level.ownedParticleSystems.back().get());
+        level.ownedParticleEmitters.push_back(std::make_unique<ParticleEmitter>(burstPosition));
+        particleEmitters.push_back(level.ownedParticleEmitters.back().get());
         burstPosition = NoBurst;
     }
-    for (ParticleSystem* particles : particleSystems)
-        particles->update(deltaTime);
+    const vec3 eye = camera != nullptr ? camera->getPosition() : vec3(0.0f);
+    for (ParticleEmitter* particles : particleEmitters)
+        particles->update(deltaTime, eye);
 }
 
 // The ghosts come in the level's order, counted here as they enter the world: a ghost that

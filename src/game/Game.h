@@ -23,7 +23,8 @@ class Shader;
 class Camera;
 class Player;
 class GameObject;
-class ParticleSystem;
+class ParticleEmitter;
+class ParticleRenderer;
 class PhysicsDebugOverlay;
 enum class BloomQuality;
 class Model;
@@ -42,7 +43,7 @@ class Sound;
 struct Level {
     std::vector<std::unique_ptr<Model>> ownedModels;
     std::vector<std::unique_ptr<GameObject>> ownedObjects;
-    std::vector<std::unique_ptr<ParticleSystem>> ownedParticleSystems;
+    std::vector<std::unique_ptr<ParticleEmitter>> ownedParticleEmitters;
     std::vector<GameObject*> ghosts; // built by loadLevel, handed to the spawn hand-over one by one
     std::size_t ghostsAdded = 0;     // how many of them are in the world; the next one is next in line
     Level();
@@ -77,7 +78,7 @@ public:
     physics::Material defaultMaterial{};
     physics::Geometry treeGeometry = physics::Geometry::box(vec3(0.0f));
     std::vector<GameObject*> objects;
-    std::vector<ParticleSystem*> particleSystems;
+    std::vector<ParticleEmitter*> particleEmitters;
     std::vector<GameObject*> treeBoxes;
     std::unique_ptr<audio::SoundEngine> soundEngine;
     std::shared_ptr<audio::Sound> backgroundMusic;
@@ -113,10 +114,11 @@ public:
     bool renderingEnabled = true;         // false in headless tests: no shaders, no GPU upload
     bool physicsDebugDraw = false;        // F9 overlay of every collision shape
     std::shared_ptr<PhysicsDebugOverlay> physicsDebugOverlay; // made on the first F9 frame
+    std::shared_ptr<ParticleRenderer> particleRenderer;       // made by the first draw
     // The old level's textures, held by a reset until the new level's draw has taken them:
     // the new level names the same maps, and uploading them again stalled that frame.
     std::vector<std::shared_ptr<const SharedTexture>> texturesOverReset;
-    bool particleDrawingWarm = false; // the particle program has drawn once (see ParticleSystem::warmUp)
+    bool particleDrawingWarm = false; // the particle program has drawn once (see ParticleRenderer::warmUp)
     std::uint64_t generation = 0;         // counts games; stale spawn requests are dropped
 
     // Set by the entry point before init: the player's music and effects loudness.

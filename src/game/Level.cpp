@@ -3,10 +3,10 @@
 // run and each later level continues the sequence.
 #include "game/Game.h"
 #include "game/GameObject.h"
+#include "game/ParticleEmitter.h"
 #include "game/SpawnArea.h"
 #include "game/TreePlacement.h"
 #include "physics/World.h"
-#include "render/ParticleSystem.h"
 #include "scene/Model.h"
 
 #include <cmath>

@@ -5,7 +5,6 @@
 #include "game/Player.h"
 #include "game/Sound.h"
 #include "physics/Actor.h"
-#include "render/ParticleSystem.h"
 #include "scene/Model.h"
 
 #include <malloc.h>
@@ -38,7 +37,7 @@ void Game::reset()
         groundPlane = nullptr;
     }
     objects.clear();
-    particleSystems.clear();
+    particleEmitters.clear();
     treeBoxes.clear();
     texturesOverReset.clear();
     for (const auto& model : level.ownedModels)

@@ -5,11 +5,12 @@
 #include "game/CullingFrustum.h"
 #include "game/Game.h"
 #include "game/GameObject.h"
+#include "game/ParticleEmitter.h"
 #include "game/Player.h"
 #include "physics/Actor.h"
 #include "physics/World.h"
 #include "render/Hud.h"
-#include "render/ParticleSystem.h"
+#include "render/ParticleRenderer.h"
 #include "render/PhysicsDebugOverlay.h"
 #include "render/Shader.h"
 #include "scene/Culling.h"
@@ -82,12 +83,16 @@ void Game::draw()
     texturesOverReset.clear();
     drawNearFirst(cullingEnabled ? shown : objects, *camera, textureBloomShader.get(), fogActive && !camera->freeCamera);
 
+    if (!particleRenderer)
+        particleRenderer = std::make_shared<ParticleRenderer>(particleShader);
+    const mat4 view = camera->getViewMatrix();
+    const mat4 viewProjection = camera->getViewProjectionMatrix();
     if (!particleDrawingWarm) {
-        ParticleSystem::warmUp(particleShader, camera);
+        particleRenderer->warmUp(camera->getPosition(), camera->front, view, viewProjection);
         particleDrawingWarm = true;
     }
-    for (ParticleSystem* particles : particleSystems)
-        particles->draw();
+    for (const ParticleEmitter* particles : particleEmitters)
+        particleRenderer->draw(*particles, view, viewProjection);
     if (!hudOverComposite)
         drawHud(*this);
 
@@ -113,16 +118,17 @@ void Game::destroy()
         cleanupText();
         cleanupHearts();
     }
-    for (ParticleSystem* particles : particleSystems)
+    for (ParticleEmitter* particles : particleEmitters)
         particles->release();
     // The lists let go of their storage; the level still owns what they pointed to.
     std::vector<GameObject*>().swap(treeBoxes);
-    std::vector<ParticleSystem*>().swap(particleSystems);
+    std::vector<ParticleEmitter*>().swap(particleEmitters);
     std::vector<GameObject*>().swap(objects);
     texturesOverReset.clear();
 
     // Shared references, last declared first; the shaders last of all, textureShader last.
     physicsDebugOverlay.reset();
+    particleRenderer.reset();
     backgroundMusic.reset();
     instancingShader.reset();
     textShader.reset();

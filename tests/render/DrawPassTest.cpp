@@ -116,7 +116,7 @@ TEST_F(DrawPassTest, ShutdownReleasesTheGroundPlaneAndEmptiesTheListsButDeletesN
     EXPECT_EQ(world.actorCount(), actorsBefore - 1);
     EXPECT_EQ(game.objects.capacity(), 0u);
     EXPECT_EQ(game.treeBoxes.capacity(), 0u);
-    EXPECT_EQ(game.particleSystems.capacity(), 0u);
+    EXPECT_EQ(game.particleEmitters.capacity(), 0u);
     EXPECT_EQ(GameObject::liveCount(), liveBefore);
     game.scene = nullptr;
 }
