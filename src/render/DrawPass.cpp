@@ -127,8 +127,8 @@ void Game::destroy()
     texturesOverReset.clear();
 
     // Shared references, last declared first; the shaders last of all, textureShader last.
-    physicsDebugOverlay.reset();
     particleRenderer.reset();
+    physicsDebugOverlay.reset();
     backgroundMusic.reset();
     instancingShader.reset();
     textShader.reset();
