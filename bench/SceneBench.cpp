@@ -3,7 +3,7 @@
 #include "core/Random.h"
 #include "game/Camera.h"
 #include "game/CullingFrustum.h"
-#include "render/ParticleSystem.h"
+#include "game/ParticleEmitter.h"
 #include "scene/Culling.h"
 #include "scene/Model.h"
 #include "scene/ObjLoader.h"
@@ -71,17 +71,17 @@ void BM_FrustumEightyObjects(benchmark::State& state) {
 BENCHMARK(BM_FrustumEightyObjects);
 
 void BM_ParticleUpdateFullPool(benchmark::State& state) {
-    Camera camera(45.0, 1.0, 0.1, 100.0, true);
-    ParticleSystem burst(nullptr, &camera, vec3(0));
-    burst.spawnRate = 0.0f;
+    const Camera camera(45.0, 1.0, 0.1, 100.0, true);
+    ParticleEmitter burst(vec3(0));
+    burst.setSpawnRate(0.0f);
     core::resetRand();
     for (auto _ : state) {
         state.PauseTiming();
         for (Particle& p : particlePool) spawnParticle(p, vec3(0));
-        burst.spawnRate = 0.0f;
+        burst.setSpawnRate(0.0f);
         state.ResumeTiming();
-        burst.update(1.0f / 60);
-        benchmark::DoNotOptimize(burst.count);
+        burst.update(1.0f / 60, camera.getPosition());
+        benchmark::DoNotOptimize(burst.count());
     }
 }
 BENCHMARK(BM_ParticleUpdateFullPool)->Unit(benchmark::kMicrosecond);

@@ -11,7 +11,7 @@
 
 class GameObject;
 class Model;
-class ParticleSystem;
+class ParticleEmitter;
 namespace physics {
 class World;
 }
@@ -32,7 +32,7 @@ struct FrameView {
     std::vector<const Model*> models;
     // What to draw, in the level's order (with F8, only what the camera can see).
     std::vector<const GameObject*> objects;
-    std::vector<const ParticleSystem*> particleSystems;
+    std::vector<const ParticleEmitter*> particleEmitters;
     HudState hud;
     // F9: the world whose collision shapes are drawn over the scene; null when off.
     const physics::World* debugWorld = nullptr;

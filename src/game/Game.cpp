@@ -11,7 +11,7 @@
 #include "physics/CharacterController.h"
 #include "physics/Actor.h"
 #include "physics/World.h"
-#include "render/ParticleSystem.h"
+#include "game/ParticleEmitter.h"
 #include "game/Camera.h"
 #include "game/CullingFrustum.h"
 #include "core/Log.h"
@@ -97,12 +97,13 @@ void Game::update(float deltaTime)
         level.objects[i]->update(deltaTime, playerPosition);
 
     if (burstPosition != NoBurst) {
-        level.ownedParticleSystems.push_back(std::make_unique<ParticleSystem>(nullptr, camera, burstPosition));
-        level.particleSystems.push_back(level.ownedParticleSystems.back().get());
+        level.ownedParticleEmitters.push_back(std::make_unique<ParticleEmitter>(burstPosition));
+        level.particleEmitters.push_back(level.ownedParticleEmitters.back().get());
         burstPosition = NoBurst;
     }
-    for (ParticleSystem* particles : level.particleSystems)
-        particles->update(deltaTime);
+    const vec3 eye = camera != nullptr ? camera->getPosition() : vec3(0.0f);
+    for (ParticleEmitter* particles : level.particleEmitters)
+        particles->update(deltaTime, eye);
 }
 
 // The ghosts come in the level's order, counted here as they enter the world: a ghost that
@@ -177,7 +178,7 @@ FrameView Game::describeFrame() const
     } else {
         frame.objects.assign(level.objects.begin(), level.objects.end());
     }
-    frame.particleSystems.assign(level.particleSystems.begin(), level.particleSystems.end());
+    frame.particleEmitters.assign(level.particleEmitters.begin(), level.particleEmitters.end());
     frame.hud.showHud = view.showHud;
     frame.hud.lives = lives.load();
     frame.hud.remainingSeconds = rules.survivalSeconds - status.elapsedSeconds.load();
@@ -200,11 +201,11 @@ void Game::destroy()
     }
     if (player)
         player->release();
-    for (ParticleSystem* particles : level.particleSystems)
+    for (ParticleEmitter* particles : level.particleEmitters)
         particles->release();
     // The lists let go of their storage; the level still owns what they pointed to.
     std::vector<GameObject*>().swap(level.treeBoxes);
-    std::vector<ParticleSystem*>().swap(level.particleSystems);
+    std::vector<ParticleEmitter*>().swap(level.particleEmitters);
     std::vector<GameObject*>().swap(level.objects);
     backgroundMusic.reset();
 }

@@ -6,7 +6,7 @@
 #include "game/SpawnArea.h"
 #include "game/TreePlacement.h"
 #include "physics/World.h"
-#include "render/ParticleSystem.h"
+#include "game/ParticleEmitter.h"
 #include "game/Level.h"
 #include "scene/Model.h"
 

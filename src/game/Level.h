@@ -10,7 +10,7 @@
 
 class GameObject;
 class Model;
-class ParticleSystem;
+class ParticleEmitter;
 namespace physics {
 class Actor;
 }
@@ -18,11 +18,11 @@ class Actor;
 struct Level {
     std::vector<std::unique_ptr<Model>> ownedModels;
     std::vector<std::unique_ptr<GameObject>> ownedObjects;
-    std::vector<std::unique_ptr<ParticleSystem>> ownedParticleSystems;
+    std::vector<std::unique_ptr<ParticleEmitter>> ownedParticleEmitters;
 
     std::vector<GameObject*> objects;   // in the world and drawn, in the order they were added
     std::vector<GameObject*> treeBoxes; // the trees' collision boxes; the forest draws itself
-    std::vector<ParticleSystem*> particleSystems;
+    std::vector<ParticleEmitter*> particleEmitters;
     physics::Actor* groundPlane = nullptr; // the catch plane under the ground
 
     std::vector<GameObject*> ghosts; // built with the level, handed to the spawn hand-over one by one

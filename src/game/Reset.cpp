@@ -5,7 +5,7 @@
 #include "game/Player.h"
 #include "game/Sound.h"
 #include "physics/Actor.h"
-#include "render/ParticleSystem.h"
+#include "game/ParticleEmitter.h"
 #include "scene/Model.h"
 
 #include <malloc.h>
@@ -38,7 +38,7 @@ void Game::reset()
         level.groundPlane = nullptr;
     }
     level.objects.clear();
-    level.particleSystems.clear();
+    level.particleEmitters.clear();
     level.treeBoxes.clear();
     level = Level();
     // Hand the old level's pages back before the new one is built, so a long session of

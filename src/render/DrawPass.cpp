@@ -2,7 +2,7 @@
 
 #include "game/GameObject.h"
 #include "render/ModelRenderer.h"
-#include "render/ParticleSystem.h"
+#include "game/ParticleEmitter.h"
 #include "render/Shader.h"
 #include "scene/Culling.h"
 #include "scene/InstanceOrder.h"
@@ -53,11 +53,4 @@ void drawLevel(const FrameView& frame, const ShaderSet& programs, ModelRenderer&
         models.orderInstances(*object.model, volume, frame.camera.eye);
         models.draw(*object.model, programs.forSurface(object.model->surface));
     }
-}
-
-void drawParticles(const ParticleSystem& particles, const std::shared_ptr<Shader>& program, const CameraView&)
-{
-    auto& drawn = const_cast<ParticleSystem&>(particles);
-    drawn.shader = program;
-    drawn.draw();
 }

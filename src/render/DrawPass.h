@@ -4,13 +4,9 @@
 #include "game/FrameView.h"
 #include "render/ShaderSet.h"
 
-#include <memory>
-
 class ModelRenderer;
-class ParticleSystem;
 
 // Uploads every model of the level before its first draw is due, frees the copies of models
 // that are gone (after the uploads, so textures shared across a reset are not uploaded twice),
 // then draws.
 void drawLevel(const FrameView& frame, const ShaderSet& programs, ModelRenderer& models);
-void drawParticles(const ParticleSystem& particles, const std::shared_ptr<Shader>& program, const CameraView& camera);

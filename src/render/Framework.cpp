@@ -2,7 +2,6 @@
 
 #include "core/Log.h"
 
-#include <GLFW/glfw3.h>
 
 #include <array>
 #include <cstdint>
@@ -66,7 +65,8 @@ constexpr std::array<std::uint32_t, BuiltinMeshIndexCount> LatticeIndices = make
 
 bool initFramework()
 {
-    if (glfwGetCurrentContext() == nullptr) {
+    // Without a current context GL answers nothing at all; the window library is not asked.
+    if (glGetString(GL_VERSION) == nullptr) {
         core::printLine("No context available. Exiting.");
         return false;
     }

@@ -3,13 +3,14 @@
 #include "render/DrawPass.h"
 #include "render/FrameTargets.h"
 #include "render/Hud.h"
-#include "render/ParticleSystem.h"
+#include "game/ParticleEmitter.h"
 #include "render/PhysicsDebugOverlay.h"
 #include "render/Shader.h"
 
 Renderer::Renderer(bool freeCamera, bool fogActive, float brightness, bool hudOverComposite)
     : programs_(loadShaderSet(freeCamera, fogActive, brightness)), brightness_(brightness),
-      hudOverComposite_(hudOverComposite), fogSent_(fogActive)
+      hudOverComposite_(hudOverComposite), fogSent_(fogActive),
+      particles_(std::make_unique<ParticleRenderer>(programs_.particleShader))
 {
     programs_.textShader->use();
 }
@@ -38,8 +39,12 @@ void Renderer::drawScene(const FrameView& frame)
     }
     drawLevel(frame, programs_, models_);
 
-    for (const ParticleSystem* particles : frame.particleSystems)
-        drawParticles(*particles, programs_.particleShader, frame.camera);
+    if (!particleDrawingWarm_) {
+        particles_->warmUp(frame.camera.eye, frame.camera.front, frame.camera.view, frame.camera.viewProjection);
+        particleDrawingWarm_ = true;
+    }
+    for (const ParticleEmitter* emitter : frame.particleEmitters)
+        particles_->draw(*emitter, frame.camera.view, frame.camera.viewProjection);
     if (!hudOverComposite_ && hud_)
         hud_->draw(frame.hud);
 

@@ -14,6 +14,7 @@
 
 class FrameTargets;
 class Hud;
+class ParticleRenderer;
 class PhysicsDebugOverlay;
 
 class Renderer {
@@ -47,6 +48,7 @@ private:
     bool hudOverComposite_ = false;
     bool fogSent_ = true;
     bool particleDrawingWarm_ = false; // the particle program has drawn once
+    std::unique_ptr<ParticleRenderer> particles_;
     std::unique_ptr<Hud> hud_;
     std::unique_ptr<PhysicsDebugOverlay> debugOverlay_; // made on the first F9 frame
 };

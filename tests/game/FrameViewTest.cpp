@@ -119,7 +119,7 @@ TEST_F(FrameViewTest, ShutdownReleasesTheGroundPlaneAndEmptiesTheListsButDeletes
     EXPECT_EQ(world.actorCount(), actorsBefore - 1);
     EXPECT_EQ(game.level.objects.capacity(), 0u);
     EXPECT_EQ(game.level.treeBoxes.capacity(), 0u);
-    EXPECT_EQ(game.level.particleSystems.capacity(), 0u);
+    EXPECT_EQ(game.level.particleEmitters.capacity(), 0u);
     EXPECT_EQ(GameObject::liveCount(), liveBefore);
     game.scene = nullptr;
 }

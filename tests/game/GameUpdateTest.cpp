@@ -1,7 +1,9 @@
 #include "GameFixture.h"
 
+#include "game/Camera.h"
 #include "game/GameGlobals.h"
 #include "game/GameObject.h"
+#include "game/ParticleEmitter.h"
 #include "game/Sound.h"
 #include "physics/Actor.h"
 #include "scene/Model.h"
@@ -98,6 +100,34 @@ TEST_F(GameFrameTest, TheResetFrameUpdatesNothingElse)
     EXPECT_EQ((*stone)->model->modelMatrix, mat4(1.0f)) << "a new object was updated in the reset frame";
     frame();
     EXPECT_EQ(vec3((*stone)->model->modelMatrix[3]), (*stone)->dynamicActor->getGlobalPose().position);
+}
+
+// A burst becomes an emitter of the level, run every frame; the pool is ordered by distance
+// from the camera's eye (blending draws far to near), or from the origin with no camera.
+TEST_F(GameFrameTest, ABurstIsEmittedAndOrderedFromTheCamerasEye)
+{
+    initSmall();
+    Camera camera(45.0, 1.0, 0.1, 100.0, false);
+    camera.setPosition(vec3(20.0f, 1.0f, 0.0f));
+    const struct {
+        Camera* camera;
+        int liveAfter; // the earlier emitter runs on, into the same pool
+    } cases[] = {{&camera, 95}, {nullptr, 94 + 95}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.camera ? "camera" : "no camera");
+        game.camera = c.camera;
+        burstPosition = Burst;
+        frame();
+        ASSERT_FALSE(game.level.particleEmitters.empty());
+        const ParticleEmitter& burst = *game.level.particleEmitters.back();
+        EXPECT_EQ(&burst, game.level.ownedParticleEmitters.back().get());
+        EXPECT_EQ(burst.position(), Burst);
+        EXPECT_EQ(burst.count(), c.liveAfter);
+        const vec3 eye = c.camera ? c.camera->getPosition() : vec3(0.0f);
+        const vec3 farthest = particlePool[0].position - eye;
+        EXPECT_FLOAT_EQ(particlePool[0].cameraDistance, glm::dot(farthest, farthest));
+    }
+    game.camera = nullptr;
 }
 
 } // namespace

@@ -68,7 +68,7 @@ TEST_F(ResetTest, EveryGameStartsAfreshAndTheOldLevelIsFreed)
         EXPECT_EQ(burstPosition, NoBurst);
         EXPECT_EQ(vec3(game.player->controller->getPosition()), vec3(0.0f, 1.6f, 0.0f));
         EXPECT_EQ(game.level.objects.size(), objectsInGame);
-        EXPECT_TRUE(game.level.particleSystems.empty());
+        EXPECT_TRUE(game.level.particleEmitters.empty());
         EXPECT_EQ(world.actorCount(), actors);
         EXPECT_EQ(GameObject::liveCount(), liveObjects);
         EXPECT_FALSE(game.status.showTitle) << "the title belongs to the first game only";

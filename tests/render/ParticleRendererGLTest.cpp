@@ -1,9 +1,10 @@
-// A burst drawn with the game's particle program on a real driver.
+// Bursts drawn with the game's particle program on a real driver.
 #include "ShaderDirFixture.h"
 
 #include "core/Random.h"
 #include "game/Camera.h"
-#include "render/ParticleSystem.h"
+#include "game/ParticleEmitter.h"
+#include "render/ParticleRenderer.h"
 #include "render/Shader.h"
 #include "support/GlContext.h"
 
@@ -13,17 +14,19 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
 
 class ParticleDraw : public testgl::GlTest {
 protected:
-    GLuint drawCounted(ParticleSystem& burst) {
+    template <class Draw>
+    GLuint drawCounted(Draw&& draw) {
         GLuint query = 0, primitives = 0;
         glGenQueries(1, &query);
         glBeginQuery(GL_PRIMITIVES_GENERATED, query);
-        burst.draw();
+        draw();
         glEndQuery(GL_PRIMITIVES_GENERATED);
         glGetQueryObjectuiv(query, GL_QUERY_RESULT, &primitives);
         glDeleteQueries(1, &query);
@@ -36,30 +39,75 @@ TEST_F(ParticleDraw, EveryLiveParticleInOneInstancedDrawThenRelease) {
     core::resetRand();
     auto shader = std::make_shared<Shader>("particles.vert", "particles.frag");
     Camera camera(45.0, 1.0, 0.1, 100.0, true);
-    ParticleSystem burst(shader, &camera, vec3(0, 0, -3));
-    EXPECT_EQ(drawCounted(burst), 0u) << "nothing live yet: still a draw, of no instances";
+    std::optional<ParticleRenderer> renderer(std::in_place, shader);
+    ParticleEmitter burst(vec3(0, 0, -3));
+    const auto drawBurst = [&] {
+        renderer->draw(burst, camera.getViewMatrix(), camera.getViewProjectionMatrix());
+    };
+    EXPECT_EQ(drawCounted(drawBurst), 0u) << "nothing live yet: still a draw, of no instances";
 
-    burst.update(1.0f / 60);
-    ASSERT_EQ(burst.count, 95);
-    EXPECT_EQ(drawCounted(burst), 2u * 95) << "a strip of 4 corners is two triangles";
+    burst.update(1.0f / 60, camera.getPosition());
+    ASSERT_EQ(burst.count(), 95);
+    EXPECT_EQ(drawCounted(drawBurst), 2u * 95) << "a strip of 4 corners is two triangles";
     EXPECT_TRUE(glIsEnabled(GL_BLEND)) << "blending stays on for the HUD to switch off";
     GLint vao = -1, active = 0, enabled = 1;
     glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &vao);
     glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
     EXPECT_EQ(vao, 0);
     EXPECT_EQ(active, GL_TEXTURE0);
-    glBindVertexArray(burst.vao.get());
+    glBindVertexArray(renderer->vertexArray());
     glGetVertexAttribiv(1, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
     glBindVertexArray(0);
     EXPECT_EQ(enabled, 0);
-    EXPECT_NE(burst.texture, nullptr) << "particle.png from the game's assets";
+    EXPECT_NE(renderer->texture(), nullptr) << "particle.png from the game's assets";
 
-    const GLuint buffer = burst.positionBuffer.get();
-    ASSERT_TRUE(glIsBuffer(buffer));
+    // A released emitter has nothing to draw: no call at all, so blending stays as it was.
+    glDisable(GL_BLEND);
     burst.release();
+    EXPECT_EQ(drawCounted(drawBurst), 0u);
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+
+    const GLuint buffer = renderer->positionBuffer();
+    ASSERT_TRUE(glIsBuffer(buffer));
+    renderer.reset();
     EXPECT_FALSE(glIsBuffer(buffer));
-    EXPECT_EQ(burst.shader, nullptr);
     EXPECT_EQ(shader.use_count(), 1);
+}
+
+// The warm-up draws one invisible speck behind the eye: the program runs once, no pixel and
+// no depth changes, and the bursts' pool is left as it was.
+TEST_F(ParticleDraw, WarmUpDrawsOneSpeckThatChangesNothing) {
+    ScopedWorkingDir inProject(projectDir());
+    core::resetRand();
+    ParticleRenderer renderer(std::make_shared<Shader>("particles.vert", "particles.frag"));
+    Camera camera(45.0, 1.0, 0.1, 100.0, true);
+    ParticleEmitter burst(camera.getPosition() + camera.front * 3.0f);
+    burst.update(1.0f / 60, camera.getPosition());
+    const auto poolBefore = particlePool;
+
+    glEnable(GL_DEPTH_TEST);
+    glClearColor(0.2f, 0.3f, 0.4f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const auto readAll = [] {
+        std::vector<float> pixels(testgl::WindowWidth * testgl::WindowHeight * 5);
+        glReadPixels(0, 0, testgl::WindowWidth, testgl::WindowHeight, GL_RGBA, GL_FLOAT, pixels.data());
+        glReadPixels(0, 0, testgl::WindowWidth, testgl::WindowHeight, GL_DEPTH_COMPONENT, GL_FLOAT,
+                     pixels.data() + testgl::WindowWidth * testgl::WindowHeight * 4);
+        return pixels;
+    };
+    const auto before = readAll();
+    EXPECT_EQ(drawCounted([&] {
+                  renderer.warmUp(camera.getPosition(), camera.front, camera.getViewMatrix(),
+                                  camera.getViewProjectionMatrix());
+              }),
+              2u);
+    EXPECT_TRUE(readAll() == before) << "the warm-up speck left a mark";
+    for (int i = 0; i < MaxParticles; ++i) {
+        EXPECT_EQ(particlePool[i].position, poolBefore[i].position) << i;
+        EXPECT_EQ(particlePool[i].life, poolBefore[i].life) << i;
+        EXPECT_EQ(particlePool[i].cameraDistance, poolBefore[i].cameraDistance) << i;
+    }
+    glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
 }
 
@@ -84,10 +132,9 @@ TEST_F(ParticleDraw, TransparentCornersCutNoHolesAndWriteNoDepth) {
     glViewport(0, 0, Size, Size);
     glEnable(GL_DEPTH_TEST);
 
-    auto shader = std::make_shared<Shader>("particles.vert", "particles.frag");
+    ParticleRenderer renderer(std::make_shared<Shader>("particles.vert", "particles.frag"));
     Camera camera(45.0, 1.0, 0.1, 100.0, true);
     camera.position = vec3(0); // looking down -z
-    ParticleSystem burst(shader, &camera, vec3(0));
     // Far speck straight behind the near quad's corner, where the sprite is fully transparent.
     struct Speck {
         vec3 at;
@@ -96,15 +143,14 @@ TEST_F(ParticleDraw, TransparentCornersCutNoHolesAndWriteNoDepth) {
     auto drawSpecks = [&](std::initializer_list<Speck> specks) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        burst.count = 0;
+        std::vector<float> positions;
+        std::vector<std::uint8_t> colours;
         for (const Speck& s : specks) {
-            float* p = &burst.positionData[4 * burst.count];
-            p[0] = s.at.x, p[1] = s.at.y, p[2] = s.at.z, p[3] = s.size;
-            std::uint8_t* c = &burst.colorData[4 * burst.count];
-            c[0] = c[1] = c[2] = c[3] = 255;
-            ++burst.count;
+            positions.insert(positions.end(), {s.at.x, s.at.y, s.at.z, s.size});
+            colours.insert(colours.end(), 4, 255);
         }
-        burst.draw();
+        renderer.draw(int(specks.size()), positions.data(), colours.data(), camera.getViewMatrix(),
+                      camera.getViewProjectionMatrix());
         std::vector<unsigned char> pixels(Size * Size * 4);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, Size, Size, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
@@ -133,7 +179,6 @@ TEST_F(ParticleDraw, TransparentCornersCutNoHolesAndWriteNoDepth) {
     glGetBooleanv(GL_DEPTH_WRITEMASK, &writes);
     EXPECT_TRUE(writes) << "depth writes are back on for whatever draws next";
 
-    burst.release();
     glDisable(GL_BLEND);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDeleteFramebuffers(1, &framebuffer);

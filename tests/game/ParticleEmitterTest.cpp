@@ -1,8 +1,7 @@
 // The burst emitters and the shared pool, without GL: spawn counts, the random draw order,
 // aging and gravity, far-to-near order, and the pool rules.
 #include "core/Random.h"
-#include "game/Camera.h"
-#include "render/ParticleSystem.h"
+#include "game/ParticleEmitter.h"
 
 #include <gtest/gtest.h>
 
@@ -29,34 +28,34 @@ TEST(ParticleSpawn, CountIsCappedAtSixteenMillisecondsWorth) {
     for (const SpawnCase& c : cases) EXPECT_EQ(particlesToSpawn(c.rate, c.dt), c.expected) << c.rate << " x " << c.dt;
 }
 
-class ParticleEmitter : public ::testing::Test {
+class ParticleEmitterTest : public ::testing::Test {
 protected:
     void SetUp() override { core::resetRand(); }
     int liveCount() const {
         return int(std::count_if(particlePool.begin(), particlePool.end(), [](const Particle& p) { return p.life > 0; }));
     }
-    Camera camera{45.0, 1.0, 0.1, 100.0, true};
+    const vec3 eye{0.0f, 1.0f, 7.0f};
 };
 
-TEST_F(ParticleEmitter, FirstUpdateAtSixtyFramesSpawnsNinetyFive) {
-    ParticleSystem burst(nullptr, &camera, vec3(3, 0, 4));
-    burst.update(1.0f / 60);
-    EXPECT_EQ(burst.spawnRate, 5950.0f);
-    EXPECT_EQ(burst.count, 95);
+TEST_F(ParticleEmitterTest, FirstUpdateAtSixtyFramesSpawnsNinetyFive) {
+    ParticleEmitter burst(vec3(3, 0, 4));
+    burst.update(1.0f / 60, eye);
+    EXPECT_EQ(burst.spawnRate(), 5950.0f);
+    EXPECT_EQ(burst.count(), 95);
     EXPECT_EQ(liveCount(), 95);
-    burst.update(1.0f / 60); // 5900 x 0.016 = 94.4
-    EXPECT_EQ(burst.count, 95 + 94);
+    burst.update(1.0f / 60, eye); // 5900 x 0.016 = 94.4
+    EXPECT_EQ(burst.count(), 95 + 94);
 }
 
-TEST_F(ParticleEmitter, DrawsRandomValuesInTheOrderSpeedColourAlphaSize) {
+TEST_F(ParticleEmitterTest, DrawsRandomValuesInTheOrderSpeedColourAlphaSize) {
     int draws[8];
     for (int& d : draws) d = core::rand();
     core::resetRand();
 
-    ParticleSystem burst(nullptr, &camera, vec3(3, 0, 4));
+    ParticleEmitter burst(vec3(3, 0, 4));
     const float dt = 0.0002f; // 5950 x dt: one particle
-    burst.update(dt);
-    ASSERT_EQ(burst.count, 1);
+    burst.update(dt, eye);
+    ASSERT_EQ(burst.count(), 1);
     const Particle& p = particlePool[0];
     auto unit = [](int v) { return float(v % 2000 - 1000) / 1000.0f; };
     const vec3 speed(unit(draws[0]) * 0.7f, unit(draws[1]) * 0.7f + 4.0f - 9.81f * dt * 0.5f, unit(draws[2]) * 0.7f);
@@ -68,36 +67,36 @@ TEST_F(ParticleEmitter, DrawsRandomValuesInTheOrderSpeedColourAlphaSize) {
     EXPECT_EQ(p.a, (draws[6] % 256) / 3);
     EXPECT_FLOAT_EQ(p.size, float(draws[7] % 1000) / 10000.0f + 0.01f);
     EXPECT_FLOAT_EQ(p.life, 5.0f - dt);
-    EXPECT_FLOAT_EQ(burst.positionData[3], p.size);
-    EXPECT_EQ(burst.colorData[0], p.r);
+    EXPECT_FLOAT_EQ(burst.positionData()[3], p.size);
+    EXPECT_EQ(burst.colorData()[0], p.r);
 }
 
-TEST_F(ParticleEmitter, GravityTurnsTheRiseAroundAndFiveSecondsEndIt) {
-    ParticleSystem burst(nullptr, &camera, vec3(0));
+TEST_F(ParticleEmitterTest, GravityTurnsTheRiseAroundAndFiveSecondsEndIt) {
+    ParticleEmitter burst(vec3(0));
     Particle& p = particlePool[0];
     spawnParticle(p, vec3(0));
     p.speed = vec3(0, 4, 0);
-    burst.spawnRate = 0; // advance only
+    burst.setSpawnRate(0); // advance only
     float turnedAt = -1;
     for (int frame = 1; frame <= 300 && p.life > 0; ++frame) {
-        burst.update(1.0f / 60);
+        burst.update(1.0f / 60, eye);
         if (turnedAt < 0 && p.speed.y < 0) turnedAt = frame / 60.0f;
     }
     EXPECT_NEAR(turnedAt, 0.8f, 0.02f);
     EXPECT_LE(p.life, 0.0f);
     EXPECT_EQ(p.cameraDistance, -1.0f);
-    EXPECT_EQ(burst.count, 0);
+    EXPECT_EQ(burst.count(), 0);
 }
 
-TEST_F(ParticleEmitter, PoolIsSortedFarToNearAndArraysFollowOnTheNextUpdate) {
-    camera.position = vec3(0);
-    ParticleSystem burst(nullptr, &camera, vec3(0, 0, -5));
-    burst.update(1.0f / 60);
-    burst.update(1.0f / 60);
+TEST_F(ParticleEmitterTest, PoolIsSortedFarToNearAndArraysFollowOnTheNextUpdate) {
+    const vec3 origin(0.0f);
+    ParticleEmitter burst(vec3(0, 0, -5));
+    burst.update(1.0f / 60, origin);
+    burst.update(1.0f / 60, origin);
     for (int i = 1; i < MaxParticles; ++i) EXPECT_GE(particlePool[i - 1].cameraDistance, particlePool[i].cameraDistance);
     float previous = 1e30f;
-    for (int i = 0; i < burst.count; ++i) {
-        const vec3 at(burst.positionData[4 * i], burst.positionData[4 * i + 1], burst.positionData[4 * i + 2]);
+    for (int i = 0; i < burst.count(); ++i) {
+        const vec3 at(burst.positionData()[4 * i], burst.positionData()[4 * i + 1], burst.positionData()[4 * i + 2]);
         const float distance = glm::dot(at, at);
         // Written in the order of the last sort, then each moved by one small step.
         EXPECT_LE(distance, previous + 0.5f);
@@ -105,40 +104,40 @@ TEST_F(ParticleEmitter, PoolIsSortedFarToNearAndArraysFollowOnTheNextUpdate) {
     }
 }
 
-TEST_F(ParticleEmitter, ANewEmitterEndsEveryEarlierParticle) {
-    ParticleSystem first(nullptr, &camera, vec3(0));
-    first.update(1.0f / 60);
+TEST_F(ParticleEmitterTest, ANewEmitterEndsEveryEarlierParticle) {
+    ParticleEmitter first(vec3(0));
+    first.update(1.0f / 60, eye);
     ASSERT_GT(liveCount(), 0);
-    ParticleSystem second(nullptr, &camera, vec3(5, 0, 5));
+    ParticleEmitter second(vec3(5, 0, 5));
     EXPECT_EQ(liveCount(), 0);
     for (const Particle& p : particlePool) EXPECT_EQ(p.cameraDistance, -1.0f);
 }
 
-TEST_F(ParticleEmitter, TwoEmittersAgeTheSharedPoolTwicePerFrame) {
-    ParticleSystem first(nullptr, &camera, vec3(0));
-    ParticleSystem second(nullptr, &camera, vec3(0));
-    first.spawnRate = second.spawnRate = 0;
+TEST_F(ParticleEmitterTest, TwoEmittersAgeTheSharedPoolTwicePerFrame) {
+    ParticleEmitter first(vec3(0));
+    ParticleEmitter second(vec3(0));
+    first.setSpawnRate(0);
+    second.setSpawnRate(0);
     spawnParticle(particlePool[0], vec3(0));
-    first.update(0.1f);
-    second.update(0.1f);
+    first.update(0.1f, eye);
+    second.update(0.1f, eye);
     EXPECT_FLOAT_EQ(particlePool[0].life, 4.8f);
-    EXPECT_EQ(first.count, 1);
-    EXPECT_EQ(second.count, 1);
+    EXPECT_EQ(first.count(), 1);
+    EXPECT_EQ(second.count(), 1);
 }
 
 // A released emitter keeps spawning and ageing the shared pool like any other, but writes
-// into no buffer and draws nothing: there is no GL context here, so a GL call would crash.
-TEST_F(ParticleEmitter, ReleasedEmitterStillRunsThePoolButWritesAndDrawsNothing) {
-    ParticleSystem burst(nullptr, &camera, vec3(0));
-    burst.update(1.0f / 60);
-    ASSERT_EQ(burst.count, 95);
+// into no array (the renderer then draws nothing of it).
+TEST_F(ParticleEmitterTest, ReleasedEmitterStillRunsThePoolButWritesNothing) {
+    ParticleEmitter burst(vec3(0));
+    burst.update(1.0f / 60, eye);
+    ASSERT_EQ(burst.count(), 95);
     burst.release();
-    EXPECT_EQ(burst.positionData, nullptr);
-    EXPECT_EQ(burst.colorData, nullptr);
-    burst.update(1.0f / 60);
-    EXPECT_EQ(burst.count, 95 + 94);
+    EXPECT_EQ(burst.positionData(), nullptr);
+    EXPECT_EQ(burst.colorData(), nullptr);
+    burst.update(1.0f / 60, eye);
+    EXPECT_EQ(burst.count(), 95 + 94);
     EXPECT_EQ(liveCount(), 95 + 94);
-    burst.draw();
 }
 
 struct FreeSlotCase {
@@ -174,11 +173,10 @@ TEST(ParticlePool, FindFreeParticleSearchesOnFromTheLastOneAndWraps) {
 
 TEST(ParticlePool, MoreRequestsThanFreeEntriesRespawnEntryZero) {
     core::resetRand();
-    Camera camera{45.0, 1.0, 0.1, 100.0, true};
-    ParticleSystem burst(nullptr, &camera, vec3(0));
+    ParticleEmitter burst(vec3(0));
     for (int i = 0; i < MaxParticles - 10; ++i) particlePool[i].life = 3.0f;
-    burst.update(1.0f / 60); // 95 requests, 10 free entries
-    EXPECT_EQ(burst.count, MaxParticles);
+    burst.update(1.0f / 60, vec3(0.0f)); // 95 requests, 10 free entries
+    EXPECT_EQ(burst.count(), MaxParticles);
     EXPECT_EQ(std::count_if(particlePool.begin(), particlePool.end(), [](const Particle& p) { return p.life > 4.9f; }), 11)
         << "ten free entries plus entry 0, respawned over and over";
 }

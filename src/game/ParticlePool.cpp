@@ -1,4 +1,4 @@
-#include "render/ParticlePool.h"
+#include "game/ParticlePool.h"
 
 #include "core/Random.h"
 

@@ -1,0 +1,19 @@
+#include "game/ParticleEmitter.h"
+
+ParticleEmitter::ParticleEmitter(vec3 position)
+    : position_(position), positionData_(std::make_unique<float[]>(MaxParticles * 4)),
+      colorData_(std::make_unique<std::uint8_t[]>(MaxParticles * 4)) {
+    freeAllParticles();
+}
+
+void ParticleEmitter::update(float dt, const vec3& eye) {
+    spawnRate_ -= 50.0f;
+    const int spawn = particlesToSpawn(spawnRate_, dt);
+    for (int n = 0; n < spawn; ++n) spawnParticle(particlePool[findFreeParticle()], position_);
+    count_ = advanceParticles(dt, eye, positionData_.get(), colorData_.get());
+}
+
+void ParticleEmitter::release() {
+    positionData_.reset();
+    colorData_.reset();
+}
