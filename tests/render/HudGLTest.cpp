@@ -16,14 +16,7 @@ class HudDraw : public testgl::GlTest {
 protected:
     template <typename Draw>
     GLuint trianglesOf(Draw draw) {
-        GLuint query = 0, primitives = 0;
-        glGenQueries(1, &query);
-        glBeginQuery(GL_PRIMITIVES_GENERATED, query);
-        draw();
-        glEndQuery(GL_PRIMITIVES_GENERATED);
-        glGetQueryObjectuiv(query, GL_QUERY_RESULT, &primitives);
-        glDeleteQueries(1, &query);
-        return primitives;
+        return testgl::primitivesDrawnBy(draw);
     }
 };
 

@@ -94,15 +94,7 @@ protected:
     }
     // Triangles the draw produced.
     GLuint drawCounted(const Model& model) {
-        GLuint query = 0;
-        glGenQueries(1, &query);
-        glBeginQuery(GL_PRIMITIVES_GENERATED, query);
-        renderer.draw(model, *shader);
-        glEndQuery(GL_PRIMITIVES_GENERATED);
-        GLuint primitives = 0;
-        glGetQueryObjectuiv(query, GL_QUERY_RESULT, &primitives);
-        glDeleteQueries(1, &query);
-        return primitives;
+        return testgl::primitivesDrawnBy([&] { renderer.draw(model, *shader); });
     }
 
     // The GL texture name bound for each of model's textures, by type (a later one of a type wins).

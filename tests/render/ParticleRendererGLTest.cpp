@@ -23,14 +23,7 @@ class ParticleDraw : public testgl::GlTest {
 protected:
     template <class Draw>
     GLuint drawCounted(Draw&& draw) {
-        GLuint query = 0, primitives = 0;
-        glGenQueries(1, &query);
-        glBeginQuery(GL_PRIMITIVES_GENERATED, query);
-        draw();
-        glEndQuery(GL_PRIMITIVES_GENERATED);
-        glGetQueryObjectuiv(query, GL_QUERY_RESULT, &primitives);
-        glDeleteQueries(1, &query);
-        return primitives;
+        return testgl::primitivesDrawnBy(draw);
     }
 };
 

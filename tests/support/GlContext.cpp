@@ -143,4 +143,16 @@ void GlTest::TearDown()
     EXPECT_EQ(takeDebugMessages(), std::vector<std::string>{}) << "GL debug errors during the test";
 }
 
+unsigned primitivesDrawnBy(const std::function<void()>& draw)
+{
+    GLuint query = 0, primitives = 0;
+    glGenQueries(1, &query);
+    glBeginQuery(GL_PRIMITIVES_GENERATED, query);
+    draw();
+    glEndQuery(GL_PRIMITIVES_GENERATED);
+    glGetQueryObjectuiv(query, GL_QUERY_RESULT, &primitives);
+    glDeleteQueries(1, &query);
+    return primitives;
+}
+
 } // namespace testgl

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ const std::string& skipReason();
 
 // The program current in the shared context (0 for none).
 int currentProgram();
+// How many primitives (triangles, here) draw made, counted by the driver.
+unsigned primitivesDrawnBy(const std::function<void()>& draw);
 
 // Debug messages of type error or warning the driver sent since the last call.
 std::vector<std::string> takeDebugMessages();
