@@ -2,19 +2,18 @@
 
 #include "audio/SoundEngine.h"
 #include "core/Log.h"
+#include "game/Camera.h"
+#include "game/CullingFrustum.h"
 #include "game/GameGlobals.h"
 #include "game/GameObject.h"
 #include "game/GhostFreeze.h"
+#include "game/ParticleEmitter.h"
 #include "game/Player.h"
 #include "game/Sound.h"
 #include "game/UserControllerHitReport.h"
-#include "physics/CharacterController.h"
 #include "physics/Actor.h"
+#include "physics/CharacterController.h"
 #include "physics/World.h"
-#include "game/ParticleEmitter.h"
-#include "game/Camera.h"
-#include "game/CullingFrustum.h"
-#include "core/Log.h"
 
 Game::Game() = default;
 

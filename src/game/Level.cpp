@@ -3,11 +3,11 @@
 // run and each later level continues the sequence.
 #include "game/Game.h"
 #include "game/GameObject.h"
+#include "game/Level.h"
+#include "game/ParticleEmitter.h"
 #include "game/SpawnArea.h"
 #include "game/TreePlacement.h"
 #include "physics/World.h"
-#include "game/ParticleEmitter.h"
-#include "game/Level.h"
 #include "scene/Model.h"
 
 #include <cmath>

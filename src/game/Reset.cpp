@@ -2,10 +2,10 @@
 #include "game/Game.h"
 #include "game/GameGlobals.h"
 #include "game/GameObject.h"
+#include "game/ParticleEmitter.h"
 #include "game/Player.h"
 #include "game/Sound.h"
 #include "physics/Actor.h"
-#include "game/ParticleEmitter.h"
 #include "scene/Model.h"
 
 #include <malloc.h>

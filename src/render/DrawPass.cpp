@@ -1,8 +1,8 @@
 #include "render/DrawPass.h"
 
 #include "game/GameObject.h"
-#include "render/ModelRenderer.h"
 #include "game/ParticleEmitter.h"
+#include "render/ModelRenderer.h"
 #include "render/Shader.h"
 #include "scene/Culling.h"
 #include "scene/InstanceOrder.h"

@@ -1,8 +1,8 @@
 #include "render/Hud.h"
 
 #include "render/FilledPolygons.h"
-#include "render/Shader.h"
 #include "render/GpuTexture.h"
+#include "render/Shader.h"
 
 #include <algorithm>
 #include <cstring>

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "game/HudState.h"
-#include "render/HudLayout.h"
 #include "render/GlObjects.h"
+#include "render/HudLayout.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
 #include "render/ParticleRenderer.h"
 
 #include "game/ParticleEmitter.h"
-#include "render/Shader.h"
 #include "render/GpuTexture.h"
+#include "render/Shader.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "render/Renderer.h"
 
+#include "game/ParticleEmitter.h"
 #include "render/DrawPass.h"
 #include "render/FrameTargets.h"
 #include "render/Hud.h"
-#include "game/ParticleEmitter.h"
 #include "render/PhysicsDebugOverlay.h"
 #include "render/Shader.h"
 
