@@ -30,7 +30,15 @@ std::string number(double v)
 template <class V>
 std::string triple(const V& v)
 {
-    return "[" + number(v.x) + "," + number(v.y) + "," + number(v.z) + "]";
+    // Appended piece by piece: "[" + a temporary draws a false overlap warning from GCC 12 at -O3.
+    std::string s = "[";
+    s += number(v.x);
+    s += ',';
+    s += number(v.y);
+    s += ',';
+    s += number(v.z);
+    s += ']';
+    return s;
 }
 
 std::string flag(const char* name, bool value) { return std::string("\"") + name + "\":" + (value ? "true" : "false"); }
