@@ -1,7 +1,10 @@
 #include "app/RunOptions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
+#include <utility>
 
 namespace {
 
@@ -23,6 +26,13 @@ bool parseCount(const std::string& text, long& out)
     return ec == std::errc() && ptr == end && out >= 0;
 }
 
+// The options that name a file: each needs a name, and an empty one is none.
+const std::pair<const char*, std::string RunOptions::*> FileOptions[] = {
+    {"--screenshot", &RunOptions::screenshotPath}, {"--input", &RunOptions::inputPath},
+    {"--trace", &RunOptions::tracePath},           {"--record", &RunOptions::recordPath},
+    {"--replay", &RunOptions::replayPath},         {"--settings", &RunOptions::settingsPath},
+};
+
 } // namespace
 
 ParsedOptions parseRunOptions(const std::vector<std::string>& args)
@@ -42,7 +52,13 @@ ParsedOptions parseRunOptions(const std::vector<std::string>& args)
             return true;
         };
         std::string v;
-        if (arg == "--help" || arg == "-h") {
+        const auto* file = std::find_if(std::begin(FileOptions), std::end(FileOptions),
+                                        [&arg](const auto& option) { return arg == option.first; });
+        if (file != std::end(FileOptions)) {
+            std::string& path = o.*(file->second);
+            if (!value(path) || path.empty())
+                return fail(arg + " needs a file name");
+        } else if (arg == "--help" || arg == "-h") {
             o.showHelp = true;
         } else if (arg == "--version") {
             o.showVersion = true;
@@ -62,24 +78,6 @@ ParsedOptions parseRunOptions(const std::vector<std::string>& args)
             if (!value(v) || !parseNumber(v, k) || k <= 0.0 || k > 1000.0)
                 return fail("--time-scale needs a factor above 0 and at most 1000");
             o.timeScale = k;
-        } else if (arg == "--screenshot") {
-            if (!value(o.screenshotPath) || o.screenshotPath.empty())
-                return fail("--screenshot needs a file name");
-        } else if (arg == "--input") {
-            if (!value(o.inputPath) || o.inputPath.empty())
-                return fail("--input needs a file name");
-        } else if (arg == "--trace") {
-            if (!value(o.tracePath) || o.tracePath.empty())
-                return fail("--trace needs a file name");
-        } else if (arg == "--record") {
-            if (!value(o.recordPath) || o.recordPath.empty())
-                return fail("--record needs a file name");
-        } else if (arg == "--replay") {
-            if (!value(o.replayPath) || o.replayPath.empty())
-                return fail("--replay needs a file name");
-        } else if (arg == "--settings") {
-            if (!value(o.settingsPath) || o.settingsPath.empty())
-                return fail("--settings needs a file name");
         } else if (arg == "--write-settings") {
             o.writeSettings = true;
         } else if (arg == "--data-dir") {

@@ -2,43 +2,23 @@
 // and given back by Traits::destroy.
 #pragma once
 
-#include <AL/al.h>
+#include "core/OwnedName.h"
 
-#include <utility>
+#include <AL/al.h>
 
 namespace audio::detail {
 
 template <class Traits>
-class AlName {
+class AlName : public core::OwnedName<ALuint, &Traits::destroy> {
 public:
     AlName() = default;
     // An empty name when OpenAL cannot make one.
     static AlName generate() { return AlName(Traits::generate()); }
 
-    ~AlName() { reset(); }
-    AlName(AlName&& other) noexcept : id_(std::exchange(other.id_, 0)) {}
-    AlName& operator=(AlName&& other) noexcept
-    {
-        if (this != &other) {
-            reset();
-            id_ = std::exchange(other.id_, 0);
-        }
-        return *this;
-    }
-    AlName(const AlName&) = delete;
-    AlName& operator=(const AlName&) = delete;
-
-    ALuint id() const { return id_; }
-    explicit operator bool() const { return id_ != 0; }
+    ALuint id() const { return this->get(); }
 
 private:
-    explicit AlName(ALuint id) : id_(id) {}
-    void reset()
-    {
-        if (id_ != 0)
-            Traits::destroy(std::exchange(id_, 0));
-    }
-    ALuint id_ = 0;
+    explicit AlName(ALuint id) : core::OwnedName<ALuint, &Traits::destroy>(id) {}
 };
 
 } // namespace audio::detail

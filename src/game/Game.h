@@ -103,6 +103,10 @@ private:
     void loadLevel();
     // Starts a timer thread the clock knows of, so fixed-step runs wait for it (GameClock::settle).
     void runTimer(std::uint64_t game, std::function<void()> body);
+    // A timer that waits durationMs of game time from now and then runs expired on its thread;
+    // stopped earlier, it prints stoppedLine (when there is one).
+    void startCountdown(std::uint64_t game, const core::StopToken& token, double durationMs,
+                        std::function<void()> expired, const char* stoppedLine);
     void addSpawnedGhosts();
     void ensureClock();
 

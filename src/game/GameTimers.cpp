@@ -29,18 +29,23 @@ void Game::runTimer(std::uint64_t game, std::function<void()> body)
     }
 }
 
+void Game::startCountdown(std::uint64_t game, const core::StopToken& token, double durationMs,
+                          std::function<void()> expired, const char* stoppedLine)
+{
+    const double startMs = clock->nowMs();
+    runTimer(game, [this, token, startMs, durationMs, expired = std::move(expired), stoppedLine] {
+        if (clock->waitUntil(startMs, durationMs, token) == core::WaitResult::Expired)
+            expired();
+        else if (stoppedLine != nullptr)
+            core::printLine(stoppedLine);
+    });
+}
+
 void Game::startTitleTimer()
 {
     status.showTitle = true;
-    const core::StopToken token = stopToken_;
-    const double startMs = clock->nowMs();
     core::printBlankThenLine("Started title timer");
-    runTimer(generation_, [this, token, startMs] {
-        if (clock->waitUntil(startMs, 5000.0, token) == core::WaitResult::Expired)
-            status.showTitle = false;
-        else
-            core::printLine("Stopped title timer...");
-    });
+    startCountdown(generation_, stopToken_, 5000.0, [this] { status.showTitle = false; }, "Stopped title timer...");
 }
 
 void Game::startSurvivalTimer()
@@ -65,17 +70,14 @@ void Game::startSurvivalTimer()
 void Game::startResetTimer()
 {
     status.resetRequested = false;
-    const core::StopToken token = stopToken_;
-    const double startMs = clock->nowMs();
     core::printBlankThenLine("Started reset timer");
-    runTimer(generation_, [this, token, startMs] {
-        if (clock->waitUntil(startMs, 500.0, token) == core::WaitResult::Expired) {
+    startCountdown(
+        generation_, stopToken_, 500.0,
+        [this] {
             core::printBlankThenLine("---------- RESETTING GAME ----------");
             status.resetRequested = true;
-        } else {
-            core::printLine("Stopped reset timer...");
-        }
-    });
+        },
+        "Stopped reset timer...");
 }
 
 // Belongs to no game: it may clear the flag a little into the next game, as it always has,
@@ -83,29 +85,16 @@ void Game::startResetTimer()
 void Game::startInvincibilityTimer()
 {
     invincible = true;
-    const core::StopToken token = shutdownToken_;
-    const double startMs = clock->nowMs();
     core::printBlankThenLine("Invincible for " + std::to_string(3) + " seconds");
-    runTimer(TimerThreads::NoGame, [this, token, startMs] {
-        if (clock->waitUntil(startMs, 3000.0, token) == core::WaitResult::Expired)
-            invincible = false;
-    });
+    startCountdown(TimerThreads::NoGame, shutdownToken_, 3000.0, [] { invincible = false; }, nullptr);
 }
 
 // Game::update raises ghostFreezeRunning before starting this. Its stop message has always
 // called it the teleport timer; players' logs are compared against that text.
 void Game::startGhostFreezeTimer()
 {
-    const double durationMs = rules.ghostFreezeSeconds * 1000.0;
-    const core::StopToken token = stopToken_;
-    const double startMs = clock->nowMs();
-    runTimer(generation_, [this, token, startMs, durationMs] {
-        if (clock->waitUntil(startMs, durationMs, token) == core::WaitResult::Expired) {
-            endGhostFreeze(backpackCollected, ghostFreezeRunning);
-        } else {
-            core::printLine("Stopped ghost teleport timer...");
-        }
-    });
+    startCountdown(generation_, stopToken_, rules.ghostFreezeSeconds * 1000.0,
+                   [] { endGhostFreeze(backpackCollected, ghostFreezeRunning); }, "Stopped ghost teleport timer...");
 }
 
 // Once per game, after its interval, grants the one near-player teleport (the first ghost

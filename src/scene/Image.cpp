@@ -1,6 +1,7 @@
 #include "scene/Image.h"
 
 #include "core/CheckedFile.h"
+#include "core/SharedCache.h"
 
 // The game ships PNG and JPEG only; the other decoders stay out (a truncated HDR file hangs
 // this stb_image version).
@@ -12,16 +13,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
-#include <map>
-#include <mutex>
 #include <utility>
 
 namespace {
 
 std::atomic<std::size_t> decodeCount{0};
-std::mutex imageMutex;
-std::map<std::string, std::shared_ptr<const DecodedImage>>& imageCache() {
-    static std::map<std::string, std::shared_ptr<const DecodedImage>> cache;
+core::SharedCache<DecodedImage>& imageCache() {
+    static core::SharedCache<DecodedImage> cache;
     return cache;
 }
 
@@ -174,21 +172,12 @@ std::shared_ptr<const DecodedImage> decodeImage(const std::string& path) {
 } // namespace
 
 std::shared_ptr<const DecodedImage> decodeImageCached(const std::string& path) {
-    {
-        std::lock_guard lock(imageMutex);
-        if (auto it = imageCache().find(path); it != imageCache().end()) return it->second;
-    }
-    auto image = decodeImage(path);
-    std::lock_guard lock(imageMutex);
-    return imageCache().try_emplace(path, std::move(image)).first->second;
+    return imageCache().get(path, [&path] { return decodeImage(path); });
 }
 
 std::size_t imageDecodeCount() { return decodeCount.load(); }
 
-void clearImageCache() {
-    std::lock_guard lock(imageMutex);
-    imageCache().clear();
-}
+void clearImageCache() { imageCache().clear(); }
 
 std::optional<DecodedImage> packFirstChannels(const std::array<const DecodedImage*, 3>& images) {
     const DecodedImage* first = nullptr;

@@ -1,6 +1,7 @@
 #include "scene/ObjLoader.h"
 
 #include "core/CheckedFile.h"
+#include "core/SharedCache.h"
 #include "core/Log.h"
 #include "scene/Model.h"
 #include "scene/VertexKey.h"
@@ -130,32 +131,22 @@ ObjData parseObj(const std::string& directory, const std::string& fileName) {
 
 namespace {
 
-std::mutex cacheMutex;
-std::map<std::string, std::shared_ptr<const ObjData>>& objCache() {
-    static std::map<std::string, std::shared_ptr<const ObjData>> cache;
+core::SharedCache<ObjData>& objCache() {
+    static core::SharedCache<ObjData> cache;
     return cache;
 }
 
 } // namespace
 
 std::shared_ptr<const ObjData> loadObjCached(const std::string& directory, const std::string& fileName) {
-    const std::string key = directory + fileName;
-    {
-        std::lock_guard lock(cacheMutex);
-        if (auto it = objCache().find(key); it != objCache().end()) return it->second;
-    }
-    // Parse outside the lock; two threads racing on the same new file both parse, one result wins.
-    auto data = std::make_shared<const ObjData>(parseObj(directory, fileName));
-    std::lock_guard lock(cacheMutex);
-    return objCache().try_emplace(key, std::move(data)).first->second;
+    return objCache().get(directory + fileName, [&] {
+        return std::make_shared<const ObjData>(parseObj(directory, fileName));
+    });
 }
 
 std::size_t objParseCount() { return parseCount.load(); }
 
-void clearObjCache() {
-    std::lock_guard lock(cacheMutex);
-    objCache().clear();
-}
+void clearObjCache() { objCache().clear(); }
 
 std::vector<TextureSlot> textureSlotsFor(const MaterialMaps& maps, bool pbr) {
     struct Row {
