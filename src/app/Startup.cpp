@@ -1,0 +1,134 @@
+#include "app/Startup.h"
+
+#include "app/BenchmarkPath.h"
+#include "app/DataFolder.h"
+#include "app/UserSettings.h"
+#include "core/CheckedFile.h"
+#include "core/Console.h"
+#include "core/Log.h"
+
+#include <GLFW/glfw3.h>
+
+#include <cstdio>
+#include <filesystem>
+
+namespace {
+
+constexpr const char* Version = "0.1.0";
+
+// Reads the file at path and parses it; on failure says which (what names the kind of file)
+// and why, and gives nothing. parse returns a result with an `error` that is empty when good.
+template <class Parse>
+auto readParsedRunFile(const std::string& path, const std::string& what, Parse parse)
+    -> std::optional<decltype(parse(std::string()))>
+{
+    const core::FileRead text = core::readRegularFile(path);
+    if (!text.ok()) {
+        core::printLine("ERROR: Failed to read " + what + " '" + path + "': " + text.error);
+        return std::nullopt;
+    }
+    auto parsed = parse(text.bytes);
+    if (!parsed.error.empty()) {
+        core::printLine("ERROR: Bad " + what + " '" + path + "', " + parsed.error);
+        return std::nullopt;
+    }
+    return parsed;
+}
+
+} // namespace
+
+std::optional<int> runCommandLine(const std::vector<std::string>& args, RunOptions& options)
+{
+    const ParsedOptions parsed = parseRunOptions(args);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "murkhollow: %s\n%s", parsed.error.c_str(), runOptionsHelp().c_str());
+        return 2;
+    }
+    options = parsed.options;
+    if (options.showHelp) {
+        std::printf("%s", runOptionsHelp().c_str());
+        return 0;
+    }
+    if (options.showVersion) {
+        std::printf("murkhollow %s\n", Version);
+        return 0;
+    }
+    if (!options.dataDir.empty()) {
+        std::error_code ec;
+        anchorPathOptions(options, std::filesystem::current_path(ec));
+        if (const std::string why = enterDataFolder(options.dataDir); !why.empty()) {
+            core::printLine("ERROR: Cannot use data folder '" + options.dataDir + "': " + why);
+            return 1;
+        }
+    }
+
+    if (options.writeSettings) {
+        const std::string path = options.settingsPath.empty() ? userSettingsPath() : options.settingsPath;
+        if (path.empty()) {
+            core::printLine("ERROR: Cannot write settings: neither XDG_CONFIG_HOME nor HOME names a folder");
+            return 1;
+        }
+        if (const std::string why = writeSettingsFile(loadPlayerSettings(options), path); !why.empty()) {
+            core::printLine("ERROR: Failed to write settings '" + path + "': " + why);
+            return 1;
+        }
+        core::printLine("Settings written to '" + path + "'");
+        return 0;
+    }
+    return std::nullopt;
+}
+
+Settings loadPlayerSettings(const RunOptions& options)
+{
+    Settings settings;
+    loadSettings(settings, "assets/settings.ini");
+    if (!options.settingsPath.empty())
+        loadSettings(settings, options.settingsPath);
+    else if (const std::string own = userSettingsPath(); !own.empty())
+        loadSettings(settings, own, MissingSettings::Silent);
+    return settings;
+}
+
+int failStartup(const std::string& reason)
+{
+    glfwTerminate();
+    core::printLine("ERROR: " + reason);
+    core::waitForKeyIfInteractive();
+    return 1;
+}
+
+std::optional<RunFiles> openRunFiles(RunOptions& options)
+{
+    RunFiles files;
+    if (!options.inputPath.empty()) {
+        std::optional<ScriptParseResult> script = readParsedRunFile(options.inputPath, "input script", parseInputScript);
+        if (!script)
+            return std::nullopt;
+        files.script.emplace(std::move(script->events));
+    }
+    if (!options.tracePath.empty()) {
+        files.trace = std::make_unique<TraceWriter>(options.tracePath);
+        if (!files.trace->error().empty()) {
+            core::printLine("ERROR: Failed to open trace file '" + options.tracePath + "': " + files.trace->error());
+            return std::nullopt;
+        }
+    }
+    if (!options.replayPath.empty()) {
+        files.replay = readParsedRunFile(options.replayPath, "recording", parseRecording);
+        if (!files.replay)
+            return std::nullopt;
+        files.script.emplace(std::move(files.replay->events));
+        if (!options.frames)
+            options.frames = static_cast<long>(files.replay->frameSeconds.size());
+    }
+    if (!options.recordPath.empty()) {
+        files.recorder = std::make_unique<InputRecorder>(options.recordPath);
+        if (!files.recorder->isOpen()) {
+            core::printLine("ERROR: Failed to write recording '" + options.recordPath + "'");
+            return std::nullopt;
+        }
+    }
+    if (options.benchmark == BenchmarkMode::Level && !files.script)
+        files.script.emplace(benchmarkPath(*options.frames));
+    return files;
+}
