@@ -5,7 +5,7 @@
 #include "app/RunOptions.h"
 #include "app/Screenshot.h"
 #include "app/Settings.h"
-#include "app/Startup.h"
+#include "app/RunFiles.h"
 #include "app/StopSignals.h"
 #include "app/WindowStartup.h"
 #include "core/Log.h"

@@ -6,6 +6,7 @@
 #include "app/DisplayLoss.h"
 #include "app/FrameLoop.h"
 #include "app/Input.h"
+#include "app/RunFiles.h"
 #include "app/RunOptions.h"
 #include "app/Settings.h"
 #include "app/Startup.h"
@@ -146,13 +147,13 @@ int main(int argc, char** argv)
                     .report = report,
                     .processStartMs = processStartMs});
     while (loop.running()) {
-        loop.beginFrame();
-        loop.readInput();
-        loop.prepareTargets();
+        loop.beginFrame();     // the benchmark's warm-up and events; the frame's timing starts
+        loop.readInput();      // events, stop signals, the script, held keys
+        loop.prepareTargets(); // a resize, then the scene target bound and cleared
         loop.stepPhysics();
-        loop.updateGame();
-        loop.draw();
-        loop.present();
+        loop.updateGame();     // the game's update and the trace line
+        loop.draw();           // describeFrame -> renderer -> composite; the screenshot
+        loop.present();        // timing, title, clock, swap, the benchmark's figures
     }
     int exitCode = loop.exitCode();
     if (options.benchmark == BenchmarkMode::Level)
@@ -168,17 +169,7 @@ int main(int argc, char** argv)
     world.reset();
     targets.reset();
     glfwTerminate();
-    if (files->trace && exitCode == 0 && !files->trace->close().empty()) {
-        core::printLine("ERROR: Failed to write trace file '" + options.tracePath + "': " + files->trace->error());
-        exitCode = 1;
-    }
-    if (files->recorder) {
-        const std::string why = files->recorder->close();
-        if (!why.empty()) {
-            core::printLine("ERROR: Failed to write recording '" + options.recordPath + "': " + why);
-            exitCode = 1;
-        }
-    }
+    exitCode = closeRunFiles(*files, options, exitCode);
     // Last, after every timer has been joined, so no status line can land inside it.
     if (benchmarking)
         core::printLine(benchmarkJson(report));
