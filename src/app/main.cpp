@@ -58,6 +58,7 @@ int main(int argc, char** argv)
     Camera camera(settings.fov, static_cast<float>(settings.width) / static_cast<float>(settings.height),
                   settings.near, farPlaneFor(settings), settings.freeCamera);
 
+    // Ctrl-C and SIGTERM: a quit request, acted on like Escape after the frame's events.
     const StopSignals stopSignals;
     // The display can die at any moment from here on; never touch it again when it does.
     const DisplayLossHandler displayLoss([&game] {
