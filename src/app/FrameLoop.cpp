@@ -1,0 +1,177 @@
+#include "app/FrameLoop.h"
+
+#include "app/Diagnostics.h"
+#include "app/Input.h"
+#include "app/RunOptions.h"
+#include "app/Screenshot.h"
+#include "app/Settings.h"
+#include "app/RunFiles.h"
+#include "app/StopSignals.h"
+#include "app/WindowStartup.h"
+#include "core/Log.h"
+#include "core/GameClock.h"
+#include "game/Camera.h"
+#include "game/Game.h"
+#include "physics/World.h"
+#include "render/Renderer.h"
+
+#include <GLFW/glfw3.h>
+
+FrameLoop::FrameLoop(const FrameLoopParts& parts)
+    : parts_(parts),
+      benchmarking_(parts.options.benchmark != BenchmarkMode::Off),
+      bare_(parts.options.benchmark == BenchmarkMode::Bare),
+      frameTimer_(glfwGetTime())
+{
+    if (parts_.options.benchmark == BenchmarkMode::Level) {
+        warmUp_.emplace(parts_.game, parts_.clock);
+        events_.emplace(parts_.game, *warmUp_);
+        parts_.report.eventFrameMs.emplace();
+    }
+    warming_ = warmUp_.has_value();
+}
+
+bool FrameLoop::running() const { return !glfwWindowShouldClose(parts_.window); }
+
+long FrameLoop::framesDone() const { return benchmarking_ ? measuredFrame_ : frame_; }
+
+void FrameLoop::beginFrame()
+{
+    if (warming_)
+        warming_ = warmUp_->beforeFrame();
+    frameEvent_ = events_ && !warming_ ? events_->beforeFrame(measuredFrame_) : std::nullopt;
+    if (benchmarking_ && !bare_)
+        keepPlayerAlive();
+    phases_.startFrame();
+}
+
+void FrameLoop::readInput()
+{
+    RunFiles& files = parts_.files;
+    if (files.recorder)
+        files.recorder->beginFrame(frame_, frameSeconds_);
+    glfwPollEvents();
+    // Ctrl-C and SIGTERM are a quit request, acted on like Escape after the frame's events.
+    if (parts_.stopSignals.requested() && !glfwWindowShouldClose(parts_.window)) {
+        parts_.game.stopTimers();
+        glfwSetWindowShouldClose(parts_.window, GLFW_TRUE);
+    }
+    // The walk starts with the measured frames; during the warm-up the player stands.
+    if (files.script && !warming_)
+        files.script->feed(parts_.window, benchmarking_ ? measuredFrame_ : frame_);
+    processInput(files.replay ? nullptr : parts_.window, deltaTime_);
+    phases_.mark(FramePhase::Input);
+}
+
+void FrameLoop::prepareTargets()
+{
+    std::optional<FrameTargets>& targets = parts_.targets;
+    const PixelSize size = parts_.framebufferSize;
+    // Full screen, back, or any other resize: the targets follow the window (never to
+    // nothing, as while it is iconified).
+    if (size != targets->window() && size.width > 0 && size.height > 0) {
+        targets.reset();
+        targets.emplace(size, parts_.quality);
+        parts_.camera.setAspect(static_cast<double>(size.width) / size.height);
+        if (!targets->complete() && exitCode_ == 0) {
+            core::printLine("ERROR: " + framebufferFailure(size));
+            exitCode_ = 1;
+            parts_.game.stopTimers();
+            glfwSetWindowShouldClose(parts_.window, GLFW_TRUE);
+        }
+    }
+    targets->beginScene();
+    phases_.mark(FramePhase::Draw);
+}
+
+void FrameLoop::stepPhysics()
+{
+    // Paused, the world stands as it is: no physics, no update; only drawing goes on.
+    paused_ = parts_.game.isPaused();
+    for (int steps = paused_ ? 0 : physicsClock_.stepsFor(deltaTime_); parts_.world && steps > 0; --steps)
+        parts_.world->step(PhysicsStepSeconds);
+    phases_.mark(FramePhase::Physics);
+}
+
+void FrameLoop::updateGame()
+{
+    if (!bare_ && !paused_)
+        parts_.game.update(deltaTime_);
+    if (TraceWriter* trace = parts_.files.trace.get()) {
+        trace->write(traceLine(frame_, parts_.clock.nowSeconds(), parts_.game, parts_.camera));
+        if (!trace->error().empty() && exitCode_ == 0) {
+            core::printLine("ERROR: Failed to write trace file '" + parts_.options.tracePath + "': " + trace->error());
+            exitCode_ = 1;
+            glfwSetWindowShouldClose(parts_.window, GLFW_TRUE);
+        }
+    }
+    phases_.mark(FramePhase::Update);
+}
+
+void FrameLoop::draw()
+{
+    FrameView shown;
+    if (!bare_) {
+        shown = parts_.game.describeFrame();
+        parts_.renderer.drawScene(shown);
+    }
+    phases_.mark(FramePhase::Draw);
+
+    parts_.renderer.finishFrame(*parts_.targets, shown);
+
+    // The frame is drawn: it counts, and the screenshot of the last one holds its picture.
+    if (!warming_)
+        ++measuredFrame_;
+    ++frame_;
+    const RunOptions& options = parts_.options;
+    const bool lastFrame = (options.frames && framesDone() >= *options.frames) || glfwWindowShouldClose(parts_.window);
+    if (lastFrame && !options.screenshotPath.empty()) {
+        const PixelSize window = parts_.targets->window();
+        const std::string why = saveScreenshot(options.screenshotPath, window.width, window.height);
+        if (why.empty()) {
+            core::printLine("Screenshot saved to " + options.screenshotPath);
+        } else {
+            core::printLine("ERROR: Failed to save screenshot to '" + options.screenshotPath + "': " + why);
+            exitCode_ = 1;
+        }
+    }
+}
+
+void FrameLoop::present()
+{
+    const RunOptions& options = parts_.options;
+    const std::optional<Recording>& replay = parts_.files.replay;
+    ++titleFrames_;
+    const float realDelta = frameTimer_.next(glfwGetTime());
+    frameSeconds_ = options.fixedDt ? *options.fixedDt : realDelta;
+    if (replay)
+        frameSeconds_ = static_cast<std::size_t>(frame_) < replay->frameSeconds.size() ? replay->frameSeconds[frame_] : 0.0;
+    deltaTime_ = static_cast<float>(frameSeconds_);
+    fpsElapsed_ += realDelta;
+    updateWindowTitle(parts_.window, parts_.settings, titleFrames_, fpsElapsed_);
+    if (replay || parts_.files.recorder)
+        parts_.clock.advanceFrameBy(frameSeconds_);
+    else
+        parts_.clock.advanceFrame();
+    phases_.mark(FramePhase::Post);
+
+    glfwSwapBuffers(parts_.window);
+    phases_.mark(FramePhase::Swap);
+    BenchmarkReport& report = parts_.report;
+    if (frame_ == 1) {
+        report.startupSeconds = (wallNowMs() - parts_.processStartMs) / 1000.0;
+        report.firstFrameSeconds = phases_.finishFrame().wallMs / 1000.0;
+    }
+    if (benchmarking_) {
+        const FrameTiming timing = phases_.finishFrame();
+        if (warming_) {
+            ++report.warmupFrames;
+        } else {
+            report.frames.push_back(timing);
+            if (frameEvent_)
+                report.noteEventFrame(*frameEvent_, timing.wallMs);
+        }
+    }
+    if (options.frames && framesDone() >= *options.frames)
+        glfwSetWindowShouldClose(parts_.window, GLFW_TRUE);
+}

@@ -1,0 +1,104 @@
+// One frame after another, in the one order a frame has: input -> physics -> game update ->
+// frame description -> draw -> present. Each public step is one stage, called in that order by
+// the entry point; the state that runs from frame to frame (counters, timing, the benchmark's
+// warm-up and events) is held here, and what the loop works on is borrowed from the entry point.
+// --benchmark times the same frames, phase by phase, and adds nothing in between.
+#pragma once
+
+#include "app/BenchmarkEvents.h"
+#include "app/BenchmarkGhosts.h"
+#include "app/BenchmarkPhaseTimer.h"
+#include "app/BenchmarkReport.h"
+#include "app/FrameTimer.h"
+#include "app/PhysicsStepping.h"
+#include "render/FrameTargets.h"
+
+#include <optional>
+
+struct GLFWwindow;
+class Camera;
+class Game;
+class Renderer;
+class StopSignals;
+struct RunFiles;
+struct RunOptions;
+struct Settings;
+namespace core {
+class GameClock;
+}
+namespace physics {
+class World;
+}
+
+// What the loop works on, all made and owned by the entry point before the loop starts.
+struct FrameLoopParts {
+    GLFWwindow* window = nullptr;
+    const RunOptions& options;
+    const Settings& settings;
+    RunFiles& files;
+    const StopSignals& stopSignals;
+    core::GameClock& clock;
+    Game& game;
+    Camera& camera;
+    physics::World* world = nullptr; // none in --benchmark=bare
+    Renderer& renderer;
+    // The window's framebuffer size as its callback leaves it, and the targets made for it.
+    const PixelSize& framebufferSize;
+    std::optional<FrameTargets>& targets;
+    const RenderQuality& quality;
+    // Benchmark runs: the measured frames, and the first frame's figures, are added here.
+    BenchmarkReport& report;
+    double processStartMs = 0.0;
+};
+
+class FrameLoop {
+public:
+    // Starts the frame timer; a level benchmark's warm-up and events start here too.
+    explicit FrameLoop(const FrameLoopParts& parts);
+    FrameLoop(const FrameLoop&) = delete;
+    FrameLoop& operator=(const FrameLoop&) = delete;
+
+    bool running() const;
+    // The benchmark's warm-up and event of this frame, then the frame's timing starts.
+    void beginFrame();
+    // Window events, stop signals, the script's events of this frame, then the held keys.
+    void readInput();
+    // The targets made anew when the framebuffer changed size; the scene target bound and cleared.
+    void prepareTargets();
+    // The fixed steps of the frame's time; none while paused.
+    void stepPhysics();
+    // The game's update (none while paused), then the trace line.
+    void updateGame();
+    // The frame as the game describes it, drawn and composited; the screenshot on the last frame.
+    void draw();
+    // The frame's time, the title, the game clock, the swap, the benchmark's figures.
+    void present();
+
+    // 1 once an output could not be written, else 0.
+    int exitCode() const { return exitCode_; }
+
+private:
+    // A benchmark's --frames counts measured frames only.
+    long framesDone() const;
+
+    FrameLoopParts parts_;
+    bool benchmarking_ = false;
+    bool bare_ = false;
+    int exitCode_ = 0;
+
+    std::optional<GhostWarmUp> warmUp_;
+    std::optional<BenchmarkEvents> events_;
+    std::optional<BenchmarkEvent> frameEvent_;
+    FramePhaseTimer phases_;
+    bool warming_ = false;
+    long measuredFrame_ = 0;
+
+    PhysicsClock physicsClock_;
+    FrameTimer frameTimer_;
+    double frameSeconds_ = 0.0; // this frame's time as the clock takes it
+    float deltaTime_ = 0.0f;
+    float fpsElapsed_ = 0.0f;
+    int titleFrames_ = 0; // frames since the title last showed the rate
+    long frame_ = 0;
+    bool paused_ = false; // this frame's, as physics found it
+};

@@ -1,0 +1,30 @@
+// The files of one run: the input it plays (an input script, a recording to replay, the
+// benchmark's walk) and the outputs it writes (the trace, a recording). Opened before anything
+// else starts, so an input that cannot be used or an output that cannot be written stops the run
+// at once; closed after the window, so a failed write is the last thing said.
+#pragma once
+
+#include "app/InputRecording.h"
+#include "app/RunOptions.h"
+#include "app/ScriptedInput.h"
+#include "app/Trace.h"
+
+#include <memory>
+#include <optional>
+
+struct RunFiles {
+    std::optional<ScriptedInput> script; // --input, --replay's events or the benchmark's walk
+    std::unique_ptr<TraceWriter> trace;
+    std::optional<Recording> replay; // its events moved to script; its frame times stay
+    std::unique_ptr<InputRecorder> recorder;
+};
+
+// Opens the files the options name, in the order input script, trace, replay, recording; the
+// first that fails is reported in one ERROR line and the rest are left alone (nullopt). A
+// replay sets --frames to its length when none is given; a benchmark walk without --input
+// gets the benchmark's path as its script.
+std::optional<RunFiles> openRunFiles(RunOptions& options);
+
+// Closes the outputs; each that could not be written whole is reported in one ERROR line (the
+// trace's only while the run has not failed yet). Returns exitCode, or 1 once an output failed.
+int closeRunFiles(RunFiles& files, const RunOptions& options, int exitCode);

@@ -1,0 +1,32 @@
+// The window and its OpenGL context, opened once the settings are known, and what connects the
+// window to the game: the input callbacks, the framebuffer's size, the render quality.
+#pragma once
+
+#include "render/FrameTargets.h"
+
+#include <string>
+
+struct GLFWwindow;
+struct InputContext;
+class InputRecorder;
+struct Settings;
+
+// GLFW, the window with a 4.3 core debug context, GLEW, the debug callback and the framework;
+// a player on a software rasteriser is told how to make it playable. On failure the reason is
+// reported as a start-up failure and the result is null.
+GLFWwindow* openWindow(const Settings& settings);
+
+// The callbacks that feed the game the player's input. A replay hears only its recording; a
+// recording hears everything. context must outlive the window.
+void connectInput(GLFWwindow* window, InputContext& context, InputRecorder* recorder, bool replay,
+                  bool benchmarking, const Settings& settings);
+
+// Reads the framebuffer's size into size now and at every change from here on; size must
+// outlive the window.
+void watchFramebufferSize(GLFWwindow* window, PixelSize& size);
+
+// The render quality the settings ask for, the samples within what the driver offers.
+RenderQuality renderQualityFor(const Settings& settings);
+
+// Why the frame cannot be drawn when the targets for size are incomplete.
+std::string framebufferFailure(PixelSize size);
