@@ -13,8 +13,8 @@
 #include "app/StopSignals.h"
 #include "app/WindowMode.h"
 #include "app/WindowStartup.h"
-#include "core/Log.h"
 #include "core/GameClock.h"
+#include "core/Log.h"
 #include "game/Camera.h"
 #include "game/Game.h"
 #include "game/GameGlobals.h"
@@ -163,8 +163,9 @@ int main(int argc, char** argv)
     setInputRecorder(nullptr);
     destroyFramework();
     game->destroy();
+    // Every GL object is the renderer's: it goes while the context still exists.
     renderer.reset();
-    // The level's models free their GL objects here, while the context still exists.
+    // The level's objects and models go before the world they were placed in.
     game->level = Level();
     game->scene = nullptr;
     world.reset();
