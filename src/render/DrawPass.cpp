@@ -38,7 +38,9 @@ void drawLevel(const FrameView& frame, const ShaderSet& programs, ModelRenderer&
     // a reset the new level takes over the textures the old one leaves.
     for (const Model* model : frame.models)
         models.upload(*model);
-    models.keepOnly(frame.models);
+    // Every listed model has its copy now, so more copies than models means a level has gone.
+    if (models.copyCount() > frame.models.size())
+        models.keepOnly(frame.models);
     const bool misty = frame.fogActive && !frame.camera.freeCamera;
     const Frustum view = frustumFromViewProjection(frame.camera.viewProjection);
     const Frustum mistFree = misty ? cutOffBeyond(view, frame.camera.eye, MistHidesBeyond) : view;

@@ -12,7 +12,6 @@ Renderer::Renderer(bool freeCamera, bool fogActive, float brightness, bool hudOv
       hudOverComposite_(hudOverComposite), fogSent_(fogActive),
       particles_(std::make_unique<ParticleRenderer>(programs_.particleShader))
 {
-    programs_.textShader->use();
 }
 
 Renderer::Renderer(PostProcessOnly, float brightness)
