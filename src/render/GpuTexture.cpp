@@ -3,8 +3,10 @@
 #include "core/Log.h"
 #include "scene/MipChain.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -17,29 +19,71 @@ std::string joinPath(const std::string& directory, const std::string& fileName) 
 
 TextureFormat textureFormatFor(int channels, bool srgb) {
     switch (channels) {
-    case 1: return {GL_RED, GL_RED};
+    case 1: return {GL_R8, GL_RED};
     case 2: return {GL_RG8, GL_RG};
-    case 3: return {srgb ? GL_SRGB : GL_RGB, GL_RGB};
-    case 4: return {srgb ? GL_SRGB_ALPHA : GL_RGBA, GL_RGBA};
+    case 3:
+    case 4: return {srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, GL_RGBA};
     default: return {};
     }
 }
 
-gl::TextureName uploadTexture(const DecodedImage& image, bool srgb) {
-    const TextureFormat format = textureFormatFor(image.channels, srgb);
-    if (format.pixelFormat == 0) return {};
+namespace {
+
+// Three-channel images go up with an opaque alpha: the driver keeps RGB as four bytes a texel
+// anyway, and rows it can copy as they are cost a fraction of converting every texel.
+DecodedImage withOpaqueAlpha(const DecodedImage& image) {
+    DecodedImage rgba;
+    rgba.width = image.width;
+    rgba.height = image.height;
+    rgba.channels = 4;
+    const std::size_t texels = image.pixels.size() / 3;
+    rgba.pixels.resize(texels * 4);
+    const unsigned char* from = image.pixels.data();
+    unsigned char* to = rgba.pixels.data();
+    for (std::size_t i = 0; i < texels; ++i, from += 3, to += 4) {
+        to[0] = from[0];
+        to[1] = from[1];
+        to[2] = from[2];
+        to[3] = 255;
+    }
+    return rgba;
+}
+
+int levelCount(int width, int height) {
+    int levels = 1;
+    for (int side = std::max(width, height); side > 1; side /= 2) ++levels;
+    return levels;
+}
+
+void uploadLevel(int level, const DecodedImage& image, GLenum pixelFormat) {
+    glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, image.width, image.height, pixelFormat, GL_UNSIGNED_BYTE,
+                    image.pixels.data());
+}
+
+} // namespace
+
+gl::TextureName uploadTexture(const DecodedImage& source, bool srgb) {
+    const TextureFormat format = textureFormatFor(source.channels, srgb);
+    if (format.pixelFormat == 0 || source.width < 1 || source.height < 1
+        || source.pixels.size() != static_cast<std::size_t>(source.width) * static_cast<std::size_t>(source.height)
+                                        * static_cast<std::size_t>(source.channels))
+        return {};
+    std::optional<DecodedImage> expanded;
+    if (source.channels == 3) expanded = withOpaqueAlpha(source);
+    const DecodedImage& image = expanded ? *expanded : source;
     gl::TextureName texture = gl::makeTexture();
     glBindTexture(GL_TEXTURE_2D, texture.get());
-    // Rows of odd-width RGB images are not 4-byte aligned.
+    // Every level allocated at once: the driver then never moves a texture it has begun.
+    glTexStorage2D(GL_TEXTURE_2D, levelCount(image.width, image.height), static_cast<GLenum>(format.internalFormat),
+                   image.width, image.height);
+    // Rows of odd-width grey or two-channel images are not 4-byte aligned.
     GLint oldAlignment = 4;
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &oldAlignment);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, format.internalFormat, image.width, image.height, 0, format.pixelFormat,
-                 GL_UNSIGNED_BYTE, image.pixels.data());
+    uploadLevel(0, image, format.pixelFormat);
     const std::vector<DecodedImage> mips = boxFilteredMipChain(image, srgb);
     for (std::size_t level = 0; level < mips.size(); ++level)
-        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level + 1), format.internalFormat, mips[level].width,
-                     mips[level].height, 0, format.pixelFormat, GL_UNSIGNED_BYTE, mips[level].pixels.data());
+        uploadLevel(static_cast<int>(level + 1), mips[level], format.pixelFormat);
     glPixelStorei(GL_UNPACK_ALIGNMENT, oldAlignment);
     if (mips.empty())
         glGenerateMipmap(GL_TEXTURE_2D);

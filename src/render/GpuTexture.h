@@ -18,11 +18,11 @@ struct TextureFormat {
     bool operator==(const TextureFormat&) const = default;
 };
 
-// GL formats by channel count; {0, 0} for an unsupported count.
+// Sized GL formats by channel count, and the layout uploaded; {0, 0} for an unsupported count.
 TextureFormat textureFormatFor(int channels, bool srgb);
 
-// Uploads an image into a new mipmapped, repeating texture; unpack alignment 1, so any
-// row length works.
+// Uploads an image into a new mipmapped, repeating texture of fixed size (RGB as opaque RGBA);
+// unpack alignment 1, so any row length works. Null for pixels that do not fill the image.
 gl::TextureName uploadTexture(const DecodedImage& image, bool srgb);
 
 // The path is directory + "/" + fileName. Returns the texture name, or -1 after printing

@@ -1,8 +1,11 @@
 #include "scene/MipChain.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 
 namespace {
 
@@ -22,12 +25,52 @@ const std::array<float, 256>& srgbToLinear()
     return table;
 }
 
-unsigned char linearToSrgb(float linear)
+// The exact encoding of one linear value: what every level's texel must equal.
+unsigned char encodeSrgb(float linear)
 {
     const double l = std::fmin(std::fmax(static_cast<double>(linear), 0.0), 1.0);
     const double s = l <= 0.0031308 ? l * 12.92 : 1.055 * std::pow(l, 1.0 / 2.4) - 0.055;
     return static_cast<unsigned char>(std::lround(s * 255.0));
 }
+
+// thresholds[k - 1]: the smallest float that encodes to k or more. The encoding only grows
+// with its input, so counting the thresholds at or below a value gives its code exactly as
+// encodeSrgb does, with no pow per texel (which was most of an sRGB texture's upload).
+const std::array<float, 255>& srgbThresholds()
+{
+    static const std::array<float, 255> thresholds = [] {
+        std::array<float, 255> t{};
+        for (int k = 1; k <= 255; ++k) {
+            // Non-negative floats order as their bit patterns do.
+            std::uint32_t low = 0;                                   // encodes below k
+            std::uint32_t high = std::bit_cast<std::uint32_t>(1.0f); // encodes to 255
+            while (high - low > 1) {
+                const std::uint32_t mid = low + (high - low) / 2;
+                if (encodeSrgb(std::bit_cast<float>(mid)) >= k)
+                    high = mid;
+                else
+                    low = mid;
+            }
+            t[static_cast<std::size_t>(k - 1)] = std::bit_cast<float>(high);
+        }
+        return t;
+    }();
+    return thresholds;
+}
+
+} // namespace
+
+unsigned char linearToSrgb(float linear)
+{
+    if (!(linear > 0.0f)) return 0; // NaN and negatives encode as black, as the clamp does
+    const auto& thresholds = srgbThresholds();
+    return static_cast<unsigned char>(std::upper_bound(thresholds.begin(), thresholds.end(), linear)
+                                      - thresholds.begin());
+}
+
+unsigned char linearToSrgbByFormula(float linear) { return encodeSrgb(linear); }
+
+namespace {
 
 DecodedImage halve(const DecodedImage& above, bool srgb)
 {

@@ -11,3 +11,8 @@
 // Levels 1, 2, ... down to 1 x 1 for a power-of-two image of 1 to 4 channels (sRGB applies to
 // the first three); empty for any other image, which is left to the driver.
 std::vector<DecodedImage> boxFilteredMipChain(const DecodedImage& base, bool srgb);
+
+// A linear value in [0, 1] (clamped) as an 8-bit sRGB code, rounded to nearest: by a table of
+// the codes' thresholds, giving exactly what linearToSrgbByFormula computes.
+unsigned char linearToSrgb(float linear);
+unsigned char linearToSrgbByFormula(float linear);

@@ -20,14 +20,15 @@ struct FormatCase {
 };
 
 const FormatCase formatCases[] = {
-    {"grey", 1, false, 4, GL_RED},
-    {"greyNeverSrgb", 1, true, 4, GL_RED},
+    {"grey", 1, false, 4, GL_R8},
+    {"greyNeverSrgb", 1, true, 4, GL_R8},
     {"greyAlpha", 2, false, 4, GL_RG8},
-    {"rgb", 3, false, 4, GL_RGB},
-    {"rgbSrgb", 3, true, 4, GL_SRGB},
-    {"rgbOddWidth", 3, false, 5, GL_RGB},
-    {"rgbaSrgb", 4, true, 3, GL_SRGB_ALPHA},
-    {"rgba", 4, false, 3, GL_RGBA},
+    {"greyOddWidth", 1, false, 5, GL_R8},
+    {"rgb", 3, false, 4, GL_RGBA8},
+    {"rgbSrgb", 3, true, 4, GL_SRGB8_ALPHA8},
+    {"rgbOddWidth", 3, false, 5, GL_RGBA8},
+    {"rgbaSrgb", 4, true, 3, GL_SRGB8_ALPHA8},
+    {"rgba", 4, false, 3, GL_RGBA8},
 };
 
 void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
@@ -63,12 +64,21 @@ TEST_P(TextureFormats, UploadsEveryRowIntact) {
     else
         EXPECT_THAT(swizzle, ::testing::ElementsAre(GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA));
 
-    // Read level 0 back tightly packed: a skewed row shows up as different bytes.
-    const TextureFormat format = textureFormatFor(c.channels, c.srgb);
+    // Read level 0 back tightly packed in the image's own layout: a skewed row shows up as
+    // different bytes, and colour images sample opaque.
+    const GLenum layout[] = {0, GL_RED, GL_RG, GL_RGB, GL_RGBA};
     std::vector<unsigned char> back(image->pixels.size());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glGetTexImage(GL_TEXTURE_2D, 0, format.pixelFormat, GL_UNSIGNED_BYTE, back.data());
+    glGetTexImage(GL_TEXTURE_2D, 0, layout[c.channels], GL_UNSIGNED_BYTE, back.data());
     EXPECT_EQ(back, image->pixels);
+    if (c.channels == 3) {
+        std::vector<unsigned char> rgba(static_cast<std::size_t>(c.width) * 3 * 4);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        for (std::size_t i = 3; i < rgba.size(); i += 4) EXPECT_EQ(rgba[i], 255) << "texel " << i / 4;
+    }
+    GLint levels = 0;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_IMMUTABLE_LEVELS, &levels);
+    EXPECT_EQ(levels, c.width >= 4 ? 3 : 2) << "every level down to 1 x 1";
 
     GLint unpack = 0;
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpack);

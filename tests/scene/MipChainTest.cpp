@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -67,6 +70,39 @@ TEST(MipChainSizes, GoesDownToOneTexel)
     EXPECT_EQ(chain[3].width, 4);
     EXPECT_EQ(chain[3].height, 1);
     EXPECT_EQ(chain.back().pixels, (std::vector<unsigned char>{90, 90, 90})) << "a flat colour stays the same";
+}
+
+
+// The table-driven encoding must give the formula's code for every value: checked on both
+// sides of each code's threshold, on a dense sweep, and on values outside [0, 1].
+TEST(SrgbEncoding, TableGivesTheFormulasCodeEverywhere)
+{
+    int mismatches = 0;
+    const auto check = [&](float linear) {
+        if (linearToSrgb(linear) != linearToSrgbByFormula(linear) && ++mismatches <= 5)
+            ADD_FAILURE() << "at " << linear << ": table " << int(linearToSrgb(linear)) << ", formula "
+                          << int(linearToSrgbByFormula(linear));
+    };
+    for (std::uint32_t bits = 0; bits <= std::bit_cast<std::uint32_t>(1.0f); bits += 997)
+        check(std::bit_cast<float>(bits)); // every magnitude, denormals included
+    for (int i = 0; i <= 1 << 20; ++i)
+        check(static_cast<float>(i) / static_cast<float>(1 << 20));
+    // Each code's first value and the float just below it.
+    for (int k = 1; k <= 255; ++k) {
+        float low = 0.0f, high = 1.0f;
+        while (std::nextafter(low, 1.0f) < high) {
+            const float mid = std::bit_cast<float>((std::bit_cast<std::uint32_t>(low) + std::bit_cast<std::uint32_t>(high)) / 2);
+            (linearToSrgbByFormula(mid) >= k ? high : low) = mid;
+        }
+        check(low);
+        check(high);
+        EXPECT_EQ(linearToSrgb(high), k);
+    }
+    EXPECT_EQ(linearToSrgb(-0.5f), 0);
+    EXPECT_EQ(linearToSrgb(std::nanf("")), 0);
+    EXPECT_EQ(linearToSrgb(2.0f), 255);
+    EXPECT_EQ(linearToSrgb(1.0f), 255);
+    EXPECT_EQ(mismatches, 0);
 }
 
 } // namespace
