@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -34,8 +35,8 @@ unsigned char encodeSrgb(float linear)
 }
 
 // thresholds[k - 1]: the smallest float that encodes to k or more. The encoding only grows
-// with its input, so counting the thresholds at or below a value gives its code exactly as
-// encodeSrgb does, with no pow per texel (which was most of an sRGB texture's upload).
+// with its input, so the thresholds at or below a value count its code exactly as encodeSrgb
+// gives it, without the pow per texel that was most of an sRGB texture's upload.
 const std::array<float, 255>& srgbThresholds()
 {
     static const std::array<float, 255> thresholds = [] {
@@ -58,14 +59,34 @@ const std::array<float, 255>& srgbThresholds()
     return thresholds;
 }
 
+// The code at the start of each of Buckets equal steps of [0, 1]. Codes lie at least 0.0003
+// apart in linear light, far wider than a step, so a value is its bucket's code or the next.
+constexpr int Buckets = 1 << 16;
+
+const std::vector<unsigned char>& bucketCodes()
+{
+    static const std::vector<unsigned char> codes = [] {
+        const auto& thresholds = srgbThresholds();
+        std::vector<unsigned char> c(Buckets + 1);
+        for (int b = 0; b <= Buckets; ++b) {
+            const float start = static_cast<float>(b) / static_cast<float>(Buckets);
+            c[static_cast<std::size_t>(b)] = static_cast<unsigned char>(
+                std::upper_bound(thresholds.begin(), thresholds.end(), start) - thresholds.begin());
+        }
+        return c;
+    }();
+    return codes;
+}
+
 } // namespace
 
 unsigned char linearToSrgb(float linear)
 {
     if (!(linear > 0.0f)) return 0; // NaN and negatives encode as black, as the clamp does
-    const auto& thresholds = srgbThresholds();
-    return static_cast<unsigned char>(std::upper_bound(thresholds.begin(), thresholds.end(), linear)
-                                      - thresholds.begin());
+    if (linear >= 1.0f) return 255;
+    const auto bucket = static_cast<std::size_t>(linear * static_cast<float>(Buckets));
+    const unsigned char code = bucketCodes()[bucket];
+    return code < 255 && linear >= srgbThresholds()[code] ? static_cast<unsigned char>(code + 1) : code;
 }
 
 unsigned char linearToSrgbByFormula(float linear) { return encodeSrgb(linear); }
