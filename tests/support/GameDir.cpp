@@ -3,6 +3,7 @@
 #include "support/GameDisplay.h"
 
 #include <fstream>
+#include <iostream>
 #include <random>
 #include <unistd.h>
 
@@ -75,7 +76,18 @@ ProcessResult runGame(const GameDir& dir, std::vector<std::string> args, const s
     for (const auto& [k, v] : extraEnv)
         launch.env[k] = v;
     launch.timeoutSeconds = timeoutSeconds;
-    return runOnGameDisplay(launch);
+    ProcessResult result = runOnGameDisplay(launch);
+#if defined(__SANITIZE_ADDRESS__)
+    // On a loaded machine LeakSanitizer's own tracer now and then crashes while it stops the
+    // process's threads at exit ("Tracer caught signal 11"): no leak found, none looked for.
+    // That run is played once more, and the second must pass its leak check; a leak report
+    // ("detected memory leaks") is never retried.
+    if (result.exitCode != 0 && result.output.find("LeakSanitizer has encountered a fatal error") != std::string::npos) {
+        std::cerr << "LeakSanitizer's tracer crashed at the game's exit; playing the run once more\n";
+        result = runOnGameDisplay(launch);
+    }
+#endif
+    return result;
 }
 
 int countLines(const std::string& output, const std::string& text)
