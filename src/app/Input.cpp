@@ -5,8 +5,6 @@
 #include "app/WindowMode.h"
 #include "game/Camera.h"
 #include "game/Game.h"
-#include "game/Player.h"
-#include "physics/CharacterController.h"
 
 #include <GL/glew.h>
 
@@ -30,8 +28,8 @@ InputRecorder* recorder = nullptr;
 bool focusLost = false;
 bool iconified = false;
 
-// Camera, controller moves and the contact handler: what processInput does with the keys.
-void readFrameInput(GLFWwindow* window, float deltaTime);
+// What the bindings make of the held keys.
+PlayerCommand readCommand(GLFWwindow* window);
 
 } // namespace
 
@@ -88,8 +86,8 @@ void keyCallback(GLFWwindow* window, int key, int, int action, int mods)
         game.setPaused(!paused);
         return;
     }
-    if (key == context->keys[ActionCrouch] && game.player)
-        game.player->toggleCrouch();
+    if (key == context->keys[ActionCrouch])
+        game.toggleCrouch();
     switch (key) {
     case GLFW_KEY_ESCAPE:
         game.stopTimers();
@@ -166,49 +164,34 @@ void windowIconifyCallback(GLFWwindow*, int isIconified)
     iconified = true;
 }
 
-void processInput(GLFWwindow* window, float deltaTime)
+PlayerCommand processInput(GLFWwindow* window)
 {
     if ((focusLost || iconified) && context && context->game)
         context->game->setPaused(true);
     focusLost = iconified = false;
+    PlayerCommand command;
     if (!(context && context->game && context->game->isPaused()))
-        readFrameInput(window, deltaTime);
+        command = readCommand(window);
     keyTaps.clear();
+    return command;
 }
 
 namespace {
 
-void readFrameInput(GLFWwindow* window, float deltaTime)
+PlayerCommand readCommand(GLFWwindow* window)
 {
-    if (!context || !context->game || !context->camera)
-        return;
-    Game& game = *context->game;
-    Camera& camera = *context->camera;
-    Player* player = game.player.get();
-
+    PlayerCommand command;
+    if (!context)
+        return command;
     const KeyBindings& keys = context->keys;
-    const bool crouched = player && player->crouched;
-    const bool sprint = isKeyDown(window, keys[ActionSprint]);
-    vec3 displacement(0.0f);
-    if (isKeyDown(window, keys[ActionForward]))
-        displacement += camera.move(FORWARD, sprint, crouched, deltaTime);
-    if (isKeyDown(window, keys[ActionBackward]))
-        displacement += camera.move(BACKWARD, sprint, crouched, deltaTime);
-    if (isKeyDown(window, keys[ActionLeft]))
-        displacement += camera.move(LEFT, sprint, crouched, deltaTime);
-    if (isKeyDown(window, keys[ActionRight]))
-        displacement += camera.move(RIGHT, sprint, crouched, deltaTime);
-    if (isKeyDown(window, keys[ActionResetCamera]))
-        camera.resetPosition();
-    if (isKeyDown(window, keys[ActionJump]) && player)
-        player->jump(deltaTime);
-    displacement.y = 0.0f;
-
-    if (camera.freeCamera || !player)
-        return;
-    player->applyGravity(deltaTime);
-    player->move(displacement, deltaTime);
-    camera.setPosition(vec3(player->controller->getPosition()));
+    command.forward = isKeyDown(window, keys[ActionForward]);
+    command.backward = isKeyDown(window, keys[ActionBackward]);
+    command.left = isKeyDown(window, keys[ActionLeft]);
+    command.right = isKeyDown(window, keys[ActionRight]);
+    command.sprint = isKeyDown(window, keys[ActionSprint]);
+    command.jump = isKeyDown(window, keys[ActionJump]);
+    command.resetCamera = isKeyDown(window, keys[ActionResetCamera]);
+    return command;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/Settings.h"
+#include "game/PlayerCommand.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
@@ -35,9 +36,9 @@ void scrollCallback(GLFWwindow* window, double xoffset, double yoffset);
 void windowFocusCallback(GLFWwindow* window, int focused);
 void windowIconifyCallback(GLFWwindow* window, int iconified);
 
-// Once per frame; keys tapped since the last frame count as held for this one. Does nothing
-// while the game is paused.
-void processInput(GLFWwindow* window, float deltaTime);
+// Once per frame: the player's command from the held keys (keys tapped since the last frame
+// count as held for this one). An empty command while the game is paused.
+PlayerCommand processInput(GLFWwindow* window);
 
 // Hides and captures the cursor for mouse look, with raw motion where the system has it and
 // the player wants it.

@@ -3,11 +3,6 @@
 #include "core/CheckedFile.h"
 #include "game/Camera.h"
 #include "game/Game.h"
-#include "game/GameGlobals.h"
-#include "game/GameObject.h"
-#include "game/Player.h"
-#include "physics/Actor.h"
-#include "physics/CharacterController.h"
 
 #include <cerrno>
 #include <cmath>
@@ -72,35 +67,32 @@ long residentKilobytes()
 
 std::string traceLine(long frame, double gameTimeSeconds, const Game& game, const Camera& camera)
 {
+    const GameSnapshot g = game.snapshot();
     std::string s = "{\"frame\":" + std::to_string(frame) + ",\"time\":" + number(gameTimeSeconds);
-    if (game.player && game.player->controller)
-        s += ",\"player\":" + triple(game.player->controller->getPosition());
+    if (g.player)
+        s += ",\"player\":" + triple(*g.player);
     else
         s += ",\"player\":null";
     s += ",\"camera\":" + triple(camera.position);
     s += ",\"yaw\":" + number(camera.yaw) + ",\"pitch\":" + number(camera.pitch);
-    s += ",\"lives\":" + std::to_string(lives.load());
-    s += ",\"elapsedSeconds\":" + std::to_string(game.status.elapsedSeconds.load());
-    s += ",\"flags\":{" + flag("playerDead", playerDead) + "," + flag("playerWon", playerWon) + ","
-        + flag("invincible", invincible) + "," + flag("backpackCollected", backpackCollected) + ","
-        + flag("ghostFreezeRunning", ghostFreezeRunning) + "," + flag("gameOver", game.status.gameOver) + ","
-        + flag("showTitle", game.status.showTitle) + "," + flag("crouched", game.player && game.player->crouched) + ","
-        + flag("paused", game.isPaused()) + "}";
-    s += ",\"ghostsSpawned\":" + std::to_string(ghostsSpawned.load());
-    s += ",\"game\":" + std::to_string(game.generation());
+    s += ",\"lives\":" + std::to_string(g.lives);
+    s += ",\"elapsedSeconds\":" + std::to_string(g.elapsedSeconds);
+    s += ",\"flags\":{" + flag("playerDead", g.playerDead) + "," + flag("playerWon", g.playerWon) + ","
+        + flag("invincible", g.invincible) + "," + flag("backpackCollected", g.backpackCollected) + ","
+        + flag("ghostFreezeRunning", g.ghostFreezeRunning) + "," + flag("gameOver", g.gameOver) + ","
+        + flag("showTitle", g.showTitle) + "," + flag("crouched", g.crouched) + "," + flag("paused", g.paused) + "}";
+    s += ",\"ghostsSpawned\":" + std::to_string(g.ghostsSpawned);
+    s += ",\"game\":" + std::to_string(g.game);
     s += ",\"rssKb\":" + std::to_string(residentKilobytes());
     s += ",\"objects\":[";
     bool first = true;
-    for (const GameObject* object : game.level.objects) {
-        const physics::Actor* actor = object->staticActor ? object->staticActor : object->dynamicActor;
-        if (!actor)
-            continue;
+    for (const ObjectSnapshot& object : game.objectSnapshots()) {
         if (!first)
             s += ",";
         first = false;
-        s += "{\"name\":\"" + jsonEscaped(actor->name()) + "\",\"pos\":" + triple(actor->getGlobalPose().position);
-        if (actor->name() == "ghost")
-            s += ",\"speed\":" + number(object->speed);
+        s += "{\"name\":\"" + jsonEscaped(object.name) + "\",\"pos\":" + triple(object.position);
+        if (object.name == "ghost")
+            s += ",\"speed\":" + number(object.speed);
         s += "}";
     }
     s += "]}";

@@ -1,4 +1,4 @@
-// --trace: one JSON object per frame, written after Game::update, so tests and maintainers
+// --trace: one JSON object per frame, written after the game's update, so tests and maintainers
 // can see exactly what a replayed run did.
 #pragma once
 
