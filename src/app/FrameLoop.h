@@ -20,6 +20,7 @@ class Camera;
 class Game;
 class Renderer;
 class StopSignals;
+class WindowInput;
 struct RunFiles;
 struct RunOptions;
 struct Settings;
@@ -40,6 +41,7 @@ struct FrameLoopParts {
     core::GameClock& clock;
     Game& game;
     Camera& camera;
+    WindowInput& input; // what the window's events and the script's change
     physics::World* world = nullptr; // none in --benchmark=bare
     Renderer& renderer;
     // The window's framebuffer size as its callback leaves it, and the targets made for it.

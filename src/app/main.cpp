@@ -5,12 +5,12 @@
 #include "app/BenchmarkReport.h"
 #include "app/DisplayLoss.h"
 #include "app/FrameLoop.h"
-#include "app/Input.h"
 #include "app/RunFiles.h"
 #include "app/RunOptions.h"
 #include "app/Settings.h"
 #include "app/Startup.h"
 #include "app/StopSignals.h"
+#include "app/WindowInput.h"
 #include "app/WindowMode.h"
 #include "app/WindowStartup.h"
 #include "core/GameClock.h"
@@ -76,11 +76,10 @@ int main(int argc, char** argv)
         return 1;
     camera.mouseSensitivity = settings.sensitivity;
     WindowMode windowMode(window, settings.width, settings.height);
-    InputContext inputContext{game.get(), &camera, settings.keys, settings.invertY, &windowMode};
-    connectInput(window, inputContext, files->recorder.get(), files->replay.has_value(), benchmarking, settings);
+    WindowInput input({game.get(), &camera, settings.keys, settings.invertY, &windowMode});
+    connectInput(window, input, files->recorder.get(), files->replay.has_value(), benchmarking, settings);
 
-    PixelSize framebufferSize;
-    watchFramebufferSize(window, framebufferSize);
+    const PixelSize& framebufferSize = watchFramebufferSize(window, input);
     if (framebufferSize.width > 0 && framebufferSize.height > 0)
         camera.setAspect(static_cast<double>(framebufferSize.width) / framebufferSize.height);
     glClearColor(0.45f, 0.45f, 0.45f, 1.0f);
@@ -140,6 +139,7 @@ int main(int argc, char** argv)
                     .clock = clock,
                     .game = *game,
                     .camera = camera,
+                    .input = input,
                     .world = world.get(),
                     .renderer = *renderer,
                     .framebufferSize = framebufferSize,
@@ -160,7 +160,7 @@ int main(int argc, char** argv)
     if (options.benchmark == BenchmarkMode::Level)
         report.ghosts = ghostsSpawned.load();
 
-    setInputRecorder(nullptr);
+    input.setRecorder(nullptr);
     destroyFramework();
     game->destroy();
     // Every GL object is the renderer's: it goes while the context still exists.
