@@ -1,12 +1,12 @@
 #include "app/FrameLoop.h"
 
 #include "app/Diagnostics.h"
-#include "app/Input.h"
 #include "app/RunFiles.h"
 #include "app/RunOptions.h"
 #include "app/Screenshot.h"
 #include "app/Settings.h"
 #include "app/StopSignals.h"
+#include "app/WindowInput.h"
 #include "app/WindowStartup.h"
 #include "core/GameClock.h"
 #include "core/Log.h"
@@ -57,8 +57,8 @@ void FrameLoop::readInput()
     }
     // The walk starts with the measured frames; during the warm-up the player stands.
     if (files.script && !warming_)
-        files.script->feed(parts_.window, benchmarking_ ? measuredFrame_ : frame_);
-    command_ = processInput(files.replay ? nullptr : parts_.window);
+        files.script->feed(parts_.input, parts_.window, benchmarking_ ? measuredFrame_ : frame_);
+    command_ = parts_.input.processInput(files.replay ? nullptr : parts_.window);
     phases_.mark(FramePhase::Input);
 }
 

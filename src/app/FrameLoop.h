@@ -21,6 +21,7 @@ class Camera;
 class Game;
 class Renderer;
 class StopSignals;
+class WindowInput;
 struct RunFiles;
 struct RunOptions;
 struct Settings;
@@ -38,6 +39,7 @@ struct FrameLoopParts {
     core::GameClock& clock;
     Game* game = nullptr; // none in --benchmark=bare
     Camera& camera;
+    WindowInput& input; // what the window's events and the script's change
     Renderer& renderer;
     // The window's framebuffer size as its callback leaves it, and the targets made for it.
     const PixelSize& framebufferSize;

@@ -5,12 +5,12 @@
 #include "app/BenchmarkReport.h"
 #include "app/DisplayLoss.h"
 #include "app/FrameLoop.h"
-#include "app/Input.h"
 #include "app/RunFiles.h"
 #include "app/RunOptions.h"
 #include "app/Settings.h"
 #include "app/Startup.h"
 #include "app/StopSignals.h"
+#include "app/WindowInput.h"
 #include "app/WindowMode.h"
 #include "app/WindowStartup.h"
 #include "core/GameClock.h"
@@ -78,11 +78,10 @@ int main(int argc, char** argv)
         return 1;
     camera.mouseSensitivity = settings.sensitivity;
     WindowMode windowMode(window, settings.width, settings.height);
-    InputContext inputContext{nullptr, &camera, settings.keys, settings.invertY, &windowMode};
-    connectInput(window, inputContext, files->recorder.get(), files->replay.has_value(), benchmarking, settings);
+    WindowInput input({nullptr, &camera, settings.keys, settings.invertY, &windowMode});
+    connectInput(window, input, files->recorder.get(), files->replay.has_value(), benchmarking, settings);
 
-    PixelSize framebufferSize;
-    watchFramebufferSize(window, framebufferSize);
+    const PixelSize& framebufferSize = watchFramebufferSize(window, input);
     if (framebufferSize.width > 0 && framebufferSize.height > 0)
         camera.setAspect(static_cast<double>(framebufferSize.width) / framebufferSize.height);
     glClearColor(0.45f, 0.45f, 0.45f, 1.0f);
@@ -123,7 +122,7 @@ int main(int argc, char** argv)
                                                                  : audio::Volumes{settings.musicVolume, settings.effectsVolume},
                                    .view = view,
                                    .rules = benchmarking ? benchmarkRules() : GameRules{}});
-            inputContext.game = &*game;
+            input.setGame(&*game);
             renderer->initHud();
             game->start();
             report.levelBuildSeconds = (wallNowMs() - initStartMs) / 1000.0;
@@ -141,6 +140,7 @@ int main(int argc, char** argv)
                     .clock = clock,
                     .game = game ? &*game : nullptr,
                     .camera = camera,
+                    .input = input,
                     .renderer = *renderer,
                     .framebufferSize = framebufferSize,
                     .targets = targets,
@@ -159,10 +159,10 @@ int main(int argc, char** argv)
     if (options.benchmark == BenchmarkMode::Level && game)
         report.ghosts = game->snapshot().ghostsSpawned;
 
-    setInputRecorder(nullptr);
+    input.setRecorder(nullptr);
     destroyFramework();
     // The game's timers are joined and its actors released while the world exists.
-    inputContext.game = nullptr;
+    input.setGame(nullptr);
     game.reset();
     // Every GL object is the renderer's: it goes while the context still exists.
     renderer.reset();

@@ -129,6 +129,8 @@ public:
 
     // The current game's number; timers and spawn requests of older ones are ignored.
     std::uint64_t generation() const { return generation_; }
+    // The current game's stop request, as its timers copy it.
+    const core::StopToken& stopToken() const { return stopToken_; }
 
     // Commands of the benchmark and the tests, each what the game itself would do.
     void requestReset() { state_.resetRequested = true; }           // as the reset timer does
