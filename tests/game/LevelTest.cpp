@@ -2,6 +2,7 @@
 
 #include "core/Random.h"
 #include "game/GameObject.h"
+#include "game/SpawnArea.h"
 #include "game/TreePlacement.h"
 #include "physics/Actor.h"
 #include "scene/Model.h"
@@ -30,6 +31,28 @@ std::vector<vec3> layoutOf(const Game& game)
         out.push_back(actorOf(o)->getGlobalPose().position);
     for (const GameObject* o : game.level().treeBoxes)
         out.push_back(actorOf(o)->getGlobalPose().position);
+    return out;
+}
+
+// The layout the generator gives from where random stands, in layoutOf's order: the ground,
+// the tree that carries the forest, the stones, the backpack and the grail, then the other
+// trees' boxes.
+std::vector<vec3> expectedLayout(const GameRules& rules, core::Random& random)
+{
+    const SpawnArea area(rules.levelSize);
+    const std::vector<vec3> trees = placeTrees(area, rules.treeCount, random).positions;
+    const auto drawn = [&](float y) {
+        const float x = area.randomCoordinate(random);
+        const float z = area.randomCoordinate(random);
+        return vec3(x, y, z);
+    };
+    std::vector<vec3> out{vec3(0.0f, -1.0f, 0.0f)};
+    out.push_back(trees.back());
+    for (int i = 0; i < 2 * rules.stoneCount / 3 + rules.stoneCount / 3; ++i)
+        out.push_back(drawn(-1.0f));
+    out.push_back(drawn(0.5f));
+    out.push_back(drawn(0.3f));
+    out.insert(out.end(), trees.begin(), trees.end() - 1);
     return out;
 }
 
@@ -152,6 +175,42 @@ TEST_F(LevelTest, FirstLevelIsTheSameOnEveryRunAndTheNextDiffers)
     const std::vector<vec3> second = layoutOf(*game);
     ASSERT_EQ(second.size(), first.size());
     EXPECT_NE(second, first);
+}
+
+// A ghost hit that leaves lives draws two numbers, so the next level is built further on in
+// the sequence than after a game without hits.
+TEST_F(LevelTest, GhostHitsMoveTheNextLevelOnInTheSequence)
+{
+    initSmall();
+    core::Random sequence;
+    ASSERT_EQ(layoutOf(*game), expectedLayout(game->rules(), sequence)) << "the first level";
+    core::Random withoutHits = sequence;
+
+    physics::Actor* ghost = world.createDynamic(physics::Transform{quat(1, 0, 0, 0), vec3(3.0f, -1.0f, 4.0f)},
+                                                physics::Geometry::box(vec3(0.5f)), physics::Material{}, 0.5f, "ghost");
+    ghost->setKinematic(true);
+    const physics::ControllerShapeHit touch{ghost, vec3(3.0f, -1.0f, 4.0f), vec3(0, 1, 0), vec3(0.0f), 0.0f};
+    testing::internal::CaptureStdout();
+    game->contacts().onShapeHit(touch);
+    game->setInvincible(false); // the second touch counts at once
+    game->contacts().onShapeHit(touch);
+    ASSERT_EQ(game->snapshot().lives, 1);
+    for (int draw = 0; draw < 4; ++draw)
+        sequence.next();
+
+    // Frames of no time: the hits' burst spawns no particles, so the hits are the only draws
+    // between the two levels.
+    game->playerDies();
+    frame(0.0f);
+    advance(500);
+    ASSERT_TRUE(eventually([&] { return game->snapshot().resetRequested; }));
+    frame(0.0f);
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(game->snapshot().game, 1u);
+
+    const std::vector<vec3> second = layoutOf(*game);
+    EXPECT_EQ(second, expectedLayout(game->rules(), sequence));
+    EXPECT_NE(second, expectedLayout(game->rules(), withoutHits));
 }
 
 TEST_F(LevelTest, NoGhostsWhenTheSpawnIntervalIsTheWholeCountdown)
