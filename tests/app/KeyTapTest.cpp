@@ -1,20 +1,18 @@
 // A key pressed and released between two frames acts for one frame, as if held for it.
 #include "app/Input.h"
+#include "core/GameClock.h"
 #include "game/Camera.h"
 #include "game/Game.h"
-#include "game/GameGlobals.h"
 #include "game/Player.h"
 #include "physics/World.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 
 namespace {
-
-struct QuietContacts : physics::ControllerHitReport {
-    void onShapeHit(const physics::ControllerShapeHit&) override {}
-};
 
 class KeyTap : public testing::Test {
 protected:
@@ -22,43 +20,54 @@ protected:
 
     KeyTap()
     {
-        resetGameGlobals();
+        // The game's stand-in models and sounds, played on a device that makes no noise.
+        std::filesystem::current_path(MURK_SOURCE_DIR "/tests/game/fixtures");
+        setenv("ALSOFT_DRIVERS", "null", 0);
+        clock.useFixedStep(Dt);
         resetInputState();
-        world.createStatic(physics::Transform{quat(1, 0, 0, 0), vec3(0, -1, 0)}, physics::Geometry::box(vec3(20, 0.001f, 20)),
-                           physics::Material{}, "ground");
-        game.player = std::make_unique<Player>(world, nullptr, &contacts);
+        // One tree and no stones: nothing stands near the start.
+        GameRules rules;
+        rules.treeCount = 1;
+        rules.stoneCount = 0;
+        game.emplace(GameSetup{.world = world, .clock = clock, .camera = camera, .rules = rules});
+        context.game = &*game;
         setInputContext(&context);
         for (int i = 0; i < 120; ++i)
-            processInput(nullptr, Dt);
+            frame();
     }
     ~KeyTap() override
     {
         setInputContext(nullptr);
-        game.player->release();
+        game.reset();
+        std::filesystem::current_path(startDir);
     }
+    // What the frame loop does with the keys, without stepping the world.
+    void frame() { game->step(processInput(nullptr), Dt, 0); }
     void tap(int key)
     {
         keyCallback(nullptr, key, 0, GLFW_PRESS, 0);
         keyCallback(nullptr, key, 0, GLFW_RELEASE, 0);
     }
-    dvec3 position() const { return game.player->controller->getPosition(); }
+    const Player& player() const { return *game->player(); }
+    dvec3 position() const { return player().controller->getPosition(); }
 
+    const std::filesystem::path startDir = std::filesystem::current_path();
+    core::GameClock clock;
     physics::World world;
-    QuietContacts contacts;
-    Game game;
     Camera camera{60.0, 1.0, 0.1, 45.0, false};
-    InputContext context{&game, &camera};
+    std::optional<Game> game;
+    InputContext context{nullptr, &camera};
 };
 
 TEST_F(KeyTap, ATappedSpaceJumpsOnce)
 {
-    ASSERT_FALSE(game.player->falling);
+    ASSERT_FALSE(player().falling);
     testing::internal::CaptureStdout();
     tap(GLFW_KEY_SPACE);
-    processInput(nullptr, Dt);
-    EXPECT_TRUE(game.player->rising);
+    frame();
+    EXPECT_TRUE(player().rising);
     for (int i = 0; i < 120; ++i)
-        processInput(nullptr, Dt);
+        frame();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Jumping\n") << "one jump, not one per frame";
 }
 
@@ -66,22 +75,22 @@ TEST_F(KeyTap, ATappedMovementKeyMovesOneFrame)
 {
     const dvec3 start = position();
     tap(GLFW_KEY_W);
-    processInput(nullptr, Dt);
+    frame();
     const dvec3 afterTap = position();
     // Facing -z at 3 units a second: one frame's step.
     EXPECT_NEAR(afterTap.z - start.z, -3.0 / 60.0, 1e-4);
     for (int i = 0; i < 10; ++i)
-        processInput(nullptr, Dt);
+        frame();
     EXPECT_NEAR(position().z, afterTap.z, 1e-6) << "the tap is over";
 }
 
 TEST_F(KeyTap, ATappedToggleTogglesOnce)
 {
-    const bool fog = game.view.fogActive;
+    const bool fog = game->view().fogActive;
     tap(GLFW_KEY_F3);
-    processInput(nullptr, Dt);
-    processInput(nullptr, Dt);
-    EXPECT_NE(game.view.fogActive, fog);
+    frame();
+    frame();
+    EXPECT_NE(game->view().fogActive, fog);
 }
 
 TEST_F(KeyTap, FarFromWhereItStartedTheCursorStillTurnsByEveryPixel)
