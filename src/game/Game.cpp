@@ -219,6 +219,7 @@ GameSnapshot Game::snapshot() const
     s.showTitle = state_.showTitle.load();
     s.paused = isPaused();
     s.crouched = player_ && player_->crouched;
+    s.musicOn = backgroundMusic_ != nullptr;
     s.elapsedSeconds = state_.elapsedSeconds.load();
     s.ghostsSpawned = state_.ghostsSpawned.load();
     s.ghostsInLevel = level_.ghosts.size();

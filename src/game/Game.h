@@ -60,6 +60,7 @@ struct GameSnapshot {
     bool showTitle = false;
     bool paused = false;
     bool crouched = false;
+    bool musicOn = false;          // the background music is held: from a game's start to its end
     int elapsedSeconds = 0;
     int ghostsSpawned = 0;
     std::size_t ghostsInLevel = 0; // built with the level, spawned or not
@@ -142,6 +143,14 @@ public:
     void playerWins() { state_.playerWon = true; }                   // as the survival timer does
     void collectBackpack() { state_.backpackCollected = true; }      // as the contact handler does
     void armGhostTeleport() { state_.ghostTeleportArmed = true; }    // as the teleport timer does
+    // As the spawn timer does: asks for the next ghost at (x, z), then counts it.
+    void requestGhost(float x, float z, double speedFraction)
+    {
+        spawnQueue_.push(GhostSpawnRequest{generation_, x, z, speedFraction, state_.ghostsSpawned.load()});
+        state_.ghostsSpawned += 1;
+    }
+    // Another teleport timer for this game, as a new level starts one.
+    void startGhostTeleportTimer();
     // The handler the player's capsule reports its touches to.
     physics::ControllerHitReport& contacts() { return contacts_; }
 
@@ -183,7 +192,6 @@ private:
     void startInvincibilityTimer();
     void startGhostFreezeTimer();
     void startGhostSpawnTimer(std::size_t ghostCount);
-    void startGhostTeleportTimer();
     // Starts a timer thread the clock knows of, so fixed-step runs wait for it (GameClock::settle).
     void runTimer(std::uint64_t game, std::function<void()> body);
     // A timer that waits durationMs of game time from now and then runs expired on its thread;

@@ -1,12 +1,9 @@
 // What the game hands the renderer, without a GPU: F8's culling decisions and the counts line,
 // and what shutdown releases.
-#include "game/Camera.h"
-#include "game/Game.h"
-#include "game/GameObject.h"
-#include "physics/World.h"
-#include "scene/Model.h"
+#include "GameFixture.h"
 
-#include <gtest/gtest.h>
+#include "game/GameObject.h"
+#include "scene/Model.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -34,12 +31,17 @@ fs::path writeCube()
     return dir;
 }
 
-class FrameViewTest : public ::testing::Test {
+// Far from the level, whose objects are then never in view: what is seen is the test's own.
+constexpr vec3 Away{1000.0f, 0.0f, 0.0f};
+
+class FrameViewTest : public GameTest {
 protected:
-    FrameViewTest() : camera(60.0, 4.0 / 3.0, 0.1, 45.0, true)
+    FrameViewTest()
     {
-        game.camera = &camera;
-        camera.setPosition(vec3(0.0f)); // looking down -z
+        camera = Camera(60.0, 4.0 / 3.0, 0.1, 45.0, true);
+        initSmall();
+        camera.setPosition(Away); // looking down -z
+        levelObjects = game->level().objects.size();
     }
     ~FrameViewTest() override
     {
@@ -47,25 +49,30 @@ protected:
         fs::remove_all(cubeDir, ignored);
     }
 
+    // A cube of the test's own, at `at` from where the camera stands.
     GameObject* place(vec3 at)
     {
         models.push_back(std::make_unique<Model>(cubeDir.string() + "/", "cube.obj", Surface::Pbr));
-        models.back()->setModelMatrix(glm::translate(mat4(1.0f), at));
+        models.back()->setModelMatrix(glm::translate(mat4(1.0f), Away + at));
         objects.push_back(std::make_unique<GameObject>(models.back().get()));
-        game.level.objects.push_back(objects.back().get());
+        game->addObject(objects.back().get(), Away + at, physics::Geometry::box(vec3(0.5f)), "cube", false);
         return objects.back().get();
     }
 
     std::string drawAndCapture()
     {
         ::testing::internal::CaptureStdout();
-        lastFrame = game.describeFrame();
+        lastFrame = game->describeFrame();
         return ::testing::internal::GetCapturedStdout();
+    }
+    std::string counts(std::size_t shown) const
+    {
+        return "Total object count: " + std::to_string(levelObjects + objects.size()) +
+               "; Displayed object count: " + std::to_string(shown) + "\n";
     }
 
     const fs::path cubeDir = writeCube();
-    Camera camera;
-    Game game;
+    std::size_t levelObjects = 0;
     std::vector<std::unique_ptr<Model>> models;
     std::vector<std::unique_ptr<GameObject>> objects;
     FrameView lastFrame;
@@ -79,49 +86,45 @@ TEST_F(FrameViewTest, CullingCountsWhatIsTestedAndWhatIsInView)
     place(vec3(40.0f, 0.0f, -10.0f)); // far off to the side
     const GameObject* grazing = place(vec3(0.0f, 0.0f, 0.5f)); // behind, but its sphere reaches the near plane
 
-    game.view.cullingEnabled = true;
-    EXPECT_EQ(drawAndCapture(), "Total object count: 5; Displayed object count: 2\n");
+    game->toggleCulling();
+    ASSERT_TRUE(game->view().cullingEnabled);
+    EXPECT_EQ(drawAndCapture(), counts(2));
     // The renderer is handed exactly those, in the level's order.
     EXPECT_EQ(lastFrame.objects, (std::vector<const GameObject*>{ahead, grazing}));
     // Every frame, not only when the numbers change.
-    EXPECT_EQ(drawAndCapture(), "Total object count: 5; Displayed object count: 2\n");
+    EXPECT_EQ(drawAndCapture(), counts(2));
 
     camera.yaw += 180.0f;
     camera.updateVectors();
-    EXPECT_EQ(drawAndCapture(), "Total object count: 5; Displayed object count: 2\n");
+    EXPECT_EQ(drawAndCapture(), counts(2));
 }
 
-TEST_F(FrameViewTest, NothingIsPrintedWithCullingOffOrWithoutObjects)
+TEST_F(FrameViewTest, NothingIsPrintedWithCullingOffAndTheCountsWithNothingInView)
 {
     place(vec3(0.0f, 0.0f, 10.0f));
-    game.view.cullingEnabled = false;
+    ASSERT_FALSE(game->view().cullingEnabled);
     EXPECT_EQ(drawAndCapture(), "");
-    EXPECT_EQ(lastFrame.objects.size(), 1u); // without F8 everything is handed over
+    EXPECT_EQ(lastFrame.objects.size(), levelObjects + 1); // without F8 everything is handed over
 
-    game.level.objects.clear();
-    game.view.cullingEnabled = true;
-    EXPECT_EQ(drawAndCapture(), "Total object count: 0; Displayed object count: 0\n");
+    game->toggleCulling();
+    EXPECT_EQ(drawAndCapture(), counts(0));
+    EXPECT_TRUE(lastFrame.objects.empty());
 }
 
-TEST_F(FrameViewTest, ShutdownReleasesTheGroundPlaneAndEmptiesTheListsButDeletesNoObject)
+// The game goes before the world: it takes its catch plane out, and deletes the level's
+// objects but none it does not own.
+TEST_F(FrameViewTest, ShutdownReleasesTheGroundPlaneAndDeletesOnlyTheLevelsObjects)
 {
-    physics::World world;
-    game.scene = &world;
-    game.level.groundPlane = world.createStatic({}, physics::Geometry::plane(), {0.5f, 0.5f, 0.5f}, "pxground");
     GameObject* kept = place(vec3(0.0f));
-    game.level.treeBoxes.push_back(kept);
     const std::size_t actorsBefore = world.actorCount();
     const int liveBefore = GameObject::liveCount();
+    const std::size_t owned = game->level().ownedObjects.size();
 
-    game.destroy();
+    game.reset();
 
-    EXPECT_EQ(game.level.groundPlane, nullptr);
     EXPECT_EQ(world.actorCount(), actorsBefore - 1);
-    EXPECT_EQ(game.level.objects.capacity(), 0u);
-    EXPECT_EQ(game.level.treeBoxes.capacity(), 0u);
-    EXPECT_EQ(game.level.particleEmitters.capacity(), 0u);
-    EXPECT_EQ(GameObject::liveCount(), liveBefore);
-    game.scene = nullptr;
+    EXPECT_EQ(GameObject::liveCount(), liveBefore - static_cast<int>(owned));
+    EXPECT_NE(kept->staticActor, nullptr);
 }
 
 } // namespace

@@ -29,17 +29,18 @@ protected:
 
 TEST_F(ParticleDraw, EveryLiveParticleInOneInstancedDrawThenRelease) {
     ScopedWorkingDir inProject(projectDir());
-    core::resetRand();
+    core::Random random;
+    ParticlePool pool;
     auto shader = std::make_shared<Shader>("particles.vert", "particles.frag");
     Camera camera(45.0, 1.0, 0.1, 100.0, true);
     std::optional<ParticleRenderer> renderer(std::in_place, shader);
-    ParticleEmitter burst(vec3(0, 0, -3));
+    ParticleEmitter burst(vec3(0, 0, -3), pool);
     const auto drawBurst = [&] {
         renderer->draw(burst, camera.getViewMatrix(), camera.getViewProjectionMatrix());
     };
     EXPECT_EQ(drawCounted(drawBurst), 0u) << "nothing live yet: still a draw, of no instances";
 
-    burst.update(1.0f / 60, camera.getPosition());
+    burst.update(1.0f / 60, camera.getPosition(), random);
     ASSERT_EQ(burst.count(), 95);
     EXPECT_EQ(drawCounted(drawBurst), 2u * 95) << "a strip of 4 corners is two triangles";
     EXPECT_TRUE(glIsEnabled(GL_BLEND)) << "blending stays on for the HUD to switch off";
@@ -71,12 +72,13 @@ TEST_F(ParticleDraw, EveryLiveParticleInOneInstancedDrawThenRelease) {
 // no depth changes, and the bursts' pool is left as it was.
 TEST_F(ParticleDraw, WarmUpDrawsOneSpeckThatChangesNothing) {
     ScopedWorkingDir inProject(projectDir());
-    core::resetRand();
+    core::Random random;
+    ParticlePool pool;
     ParticleRenderer renderer(std::make_shared<Shader>("particles.vert", "particles.frag"));
     Camera camera(45.0, 1.0, 0.1, 100.0, true);
-    ParticleEmitter burst(camera.getPosition() + camera.front * 3.0f);
-    burst.update(1.0f / 60, camera.getPosition());
-    const auto poolBefore = particlePool;
+    ParticleEmitter burst(camera.getPosition() + camera.front * 3.0f, pool);
+    burst.update(1.0f / 60, camera.getPosition(), random);
+    const auto poolBefore = pool.particles();
 
     glEnable(GL_DEPTH_TEST);
     glClearColor(0.2f, 0.3f, 0.4f, 1.0f);
@@ -96,9 +98,9 @@ TEST_F(ParticleDraw, WarmUpDrawsOneSpeckThatChangesNothing) {
               2u);
     EXPECT_TRUE(readAll() == before) << "the warm-up speck left a mark";
     for (int i = 0; i < MaxParticles; ++i) {
-        EXPECT_EQ(particlePool[i].position, poolBefore[i].position) << i;
-        EXPECT_EQ(particlePool[i].life, poolBefore[i].life) << i;
-        EXPECT_EQ(particlePool[i].cameraDistance, poolBefore[i].cameraDistance) << i;
+        EXPECT_EQ(pool[i].position, poolBefore[i].position) << i;
+        EXPECT_EQ(pool[i].life, poolBefore[i].life) << i;
+        EXPECT_EQ(pool[i].cameraDistance, poolBefore[i].cameraDistance) << i;
     }
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
