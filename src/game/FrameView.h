@@ -4,8 +4,8 @@
 #pragma once
 
 #include "core/Math.h"
-#include "game/HudState.h"
-#include "game/Lights.h"
+#include "scene/HudState.h"
+#include "scene/Lights.h"
 
 #include <vector>
 

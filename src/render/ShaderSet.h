@@ -3,7 +3,7 @@
 #pragma once
 
 #include "game/FrameView.h"
-#include "game/Lights.h"
+#include "scene/Lights.h"
 #include "scene/Model.h"
 
 #include <memory>
