@@ -19,7 +19,6 @@
 #include "game/Game.h"
 #include "game/GameGlobals.h"
 #include "physics/World.h"
-#include "render/Framework.h"
 #include "render/FrameTargets.h"
 #include "render/Renderer.h"
 #include "scene/AssetPrefetch.h"
@@ -161,7 +160,6 @@ int main(int argc, char** argv)
         report.ghosts = ghostsSpawned.load();
 
     setInputRecorder(nullptr);
-    destroyFramework();
     game->destroy();
     // Every GL object is the renderer's: it goes while the context still exists.
     renderer.reset();

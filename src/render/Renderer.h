@@ -1,10 +1,12 @@
-// Everything that draws, and every GPU object it draws with: the programs, the full-screen
-// quad, the GPU copies of the level's models, the particle drawer, the HUD and the F9 overlay.
+// Everything that draws, and every GPU object it draws with: the framework's objects, the
+// programs, the full-screen quad, the GPU copies of the level's models, the particle drawer,
+// the HUD and the F9 overlay.
 // It reads the game only through the frame description the game hands it. Made once the
 // context exists, destroyed before it goes.
 #pragma once
 
 #include "game/FrameView.h"
+#include "render/Framework.h"
 #include "render/FullScreenQuad.h"
 #include "render/ModelRenderer.h"
 #include "render/ShaderSet.h"
@@ -19,7 +21,8 @@ class PhysicsDebugOverlay;
 
 class Renderer {
 public:
-    // Every program (a broken one ends the process) and the quad. The HUD comes with initHud.
+    // The framework's objects first, then every program (a broken one ends the process) and
+    // the quad. The HUD comes with initHud.
     Renderer(bool freeCamera, bool fogActive, float brightness, bool hudOverComposite);
     // --benchmark=bare: only what the blur and the composite need.
     struct PostProcessOnly {};
@@ -40,7 +43,11 @@ public:
     const ShaderSet& programs() const { return programs_; }
     GLuint quadVao() const { return quad_.vao(); }
 
+    const Framework& framework() const { return framework_; }
+
 private:
+    // Declared first, so that it is made first and goes last.
+    Framework framework_;
     ShaderSet programs_;
     FullScreenQuad quad_;
     ModelRenderer models_;

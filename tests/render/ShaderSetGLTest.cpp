@@ -159,13 +159,20 @@ TEST_F(ShaderSetGLTest, PerFrameUniformsCarryTheCameraAndBothLights)
 
 TEST_F(ShaderSetGLTest, TheRendererFreesItsProgramsButNotThoseStillHeldElsewhere)
 {
+    glUseProgram(0);
     auto renderer = std::make_unique<Renderer>(false, true, 1.0f, false);
     std::shared_ptr<Shader> held = renderer->programs().pbrShader;
     const GLuint composite = renderer->programs().compositeShader->program;
     const GLuint quad = renderer->quadVao();
+    // The framework comes first: its debug program is made, as no other is current yet.
+    ASSERT_NE(renderer->framework().defaultShader(), nullptr);
+    const GLuint debugProgram = renderer->framework().defaultShader()->program;
+    const GLuint builtinMesh = renderer->framework().builtinMeshVao();
     renderer.reset();
     EXPECT_FALSE(glIsProgram(composite));
     EXPECT_FALSE(glIsVertexArray(quad));
+    EXPECT_FALSE(glIsProgram(debugProgram));
+    EXPECT_FALSE(glIsVertexArray(builtinMesh));
     EXPECT_TRUE(glIsProgram(held->program));
 }
 
