@@ -8,7 +8,7 @@
 
 ModelRenderer::Copy& ModelRenderer::copyOf(const Model& model) {
     auto it = copies_.find(model.id());
-    if (it == copies_.end()) it = copies_.emplace(model.id(), Copy{GpuMesh(model.mesh), {}}).first;
+    if (it == copies_.end()) it = copies_.emplace(model.id(), Copy{GpuMesh(model.mesh, textures_), {}}).first;
     return it->second;
 }
 

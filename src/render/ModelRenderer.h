@@ -13,11 +13,13 @@
 
 class Model;
 class Shader;
+class TextureCache;
 struct Frustum;
 
 class ModelRenderer {
 public:
-    ModelRenderer() = default;
+    // The copies take their textures from textures, which must outlive them.
+    explicit ModelRenderer(TextureCache& textures) : textures_(textures) {}
     ModelRenderer(const ModelRenderer&) = delete;
     ModelRenderer& operator=(const ModelRenderer&) = delete;
 
@@ -46,5 +48,6 @@ private:
 
     Copy& copyOf(const Model& model);
 
+    TextureCache& textures_;
     std::unordered_map<std::uint64_t, Copy> copies_;
 };

@@ -1,8 +1,8 @@
 #include "render/ParticleRenderer.h"
 
 #include "game/ParticleEmitter.h"
-#include "render/GpuTexture.h"
 #include "render/Shader.h"
+#include "render/TextureCache.h"
 
 namespace {
 
@@ -27,12 +27,13 @@ void orphanAndFill(const gl::Buffer& buffer, GLsizeiptr capacity, GLsizeiptr use
 
 } // namespace
 
-ParticleRenderer::ParticleRenderer(std::shared_ptr<Shader> shader) : shader_(std::move(shader)) {}
+ParticleRenderer::ParticleRenderer(std::shared_ptr<Shader> shader, TextureCache& textures)
+    : shader_(std::move(shader)), textures_(textures) {}
 
 void ParticleRenderer::upload() {
     vao_ = gl::makeVertexArray();
     glBindVertexArray(vao_.get());
-    texture_ = acquireSharedTexture("particle.png", "assets/textures", false);
+    texture_ = textures_.acquire("particle.png", "assets/textures", false);
     billboardBuffer_ = gl::makeBuffer();
     glBindBuffer(GL_ARRAY_BUFFER, billboardBuffer_.get());
     glBufferData(GL_ARRAY_BUFFER, sizeof billboardCorners, billboardCorners, GL_STATIC_DRAW);

@@ -13,10 +13,12 @@
 class ParticleEmitter;
 class Shader;
 class SharedTexture;
+class TextureCache;
 
 class ParticleRenderer {
 public:
-    explicit ParticleRenderer(std::shared_ptr<Shader> shader);
+    // The speck image comes from textures, which must outlive the renderer.
+    ParticleRenderer(std::shared_ptr<Shader> shader, TextureCache& textures);
     ParticleRenderer(const ParticleRenderer&) = delete;
     ParticleRenderer& operator=(const ParticleRenderer&) = delete;
 
@@ -41,6 +43,7 @@ private:
     void upload();
 
     std::shared_ptr<Shader> shader_;
+    TextureCache& textures_;
     gl::VertexArray vao_;
     std::shared_ptr<const SharedTexture> texture_;
     gl::Buffer billboardBuffer_;

@@ -8,14 +8,14 @@
 #include "render/Shader.h"
 
 Renderer::Renderer(bool freeCamera, bool fogActive, float brightness, bool hudOverComposite)
-    : programs_(loadShaderSet(freeCamera, fogActive, brightness)), brightness_(brightness),
+    : programs_(loadShaderSet(freeCamera, fogActive, brightness)), models_(textures_), brightness_(brightness),
       hudOverComposite_(hudOverComposite), fogSent_(fogActive),
-      particles_(std::make_unique<ParticleRenderer>(programs_.particleShader))
+      particles_(std::make_unique<ParticleRenderer>(programs_.particleShader, textures_))
 {
 }
 
 Renderer::Renderer(PostProcessOnly, float brightness)
-    : programs_(loadPostProcessShaders(brightness)), brightness_(brightness)
+    : programs_(loadPostProcessShaders(brightness)), models_(textures_), brightness_(brightness)
 {
 }
 

@@ -1,6 +1,6 @@
 // Everything that draws, and every GPU object it draws with: the framework's objects, the
-// programs, the full-screen quad, the GPU copies of the level's models, the particle drawer,
-// the HUD and the F9 overlay.
+// shared textures, the programs, the full-screen quad, the GPU copies of the level's models,
+// the particle drawer, the HUD and the F9 overlay.
 // It reads the game only through the frame description the game hands it. Made once the
 // context exists, destroyed before it goes.
 #pragma once
@@ -10,6 +10,7 @@
 #include "render/FullScreenQuad.h"
 #include "render/ModelRenderer.h"
 #include "render/ShaderSet.h"
+#include "render/TextureCache.h"
 
 #include <memory>
 #include <optional>
@@ -48,6 +49,8 @@ public:
 private:
     // Declared first, so that it is made first and goes last.
     Framework framework_;
+    // Before everything that holds its textures, so that it outlives them.
+    TextureCache textures_;
     ShaderSet programs_;
     FullScreenQuad quad_;
     ModelRenderer models_;

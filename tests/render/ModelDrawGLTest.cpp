@@ -2,6 +2,7 @@
 // the state a draw leaves, and GPU copies that go when their model is no longer kept.
 #include "render/ModelRenderer.h"
 #include "render/Shader.h"
+#include "render/TextureCache.h"
 #include "scene/Image.h"
 #include "scene/InstanceOrder.h"
 #include "scene/Model.h"
@@ -109,7 +110,8 @@ protected:
     }
 
     std::shared_ptr<Shader> shader;
-    ModelRenderer renderer;
+    TextureCache textures;
+    ModelRenderer renderer{textures};
 };
 
 struct PathCase {
@@ -259,7 +261,7 @@ TEST_F(ModelDraw, GpuCopiesGoWhenTheirModelIsNoLongerKept) {
     // Destroying the renderer frees what it holds.
     GLuint heldVao = 0, heldTexture = 0;
     {
-        ModelRenderer local;
+        ModelRenderer local(textures);
         local.upload(first);
         heldVao = local.find(first)->vertexArray();
         heldTexture = local.find(first)->textureIds().front();

@@ -6,6 +6,7 @@
 #include "game/ParticleEmitter.h"
 #include "render/ParticleRenderer.h"
 #include "render/Shader.h"
+#include "render/TextureCache.h"
 #include "support/GlContext.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,8 @@ protected:
     GLuint drawCounted(Draw&& draw) {
         return testgl::primitivesDrawnBy(draw);
     }
+
+    TextureCache textures;
 };
 
 TEST_F(ParticleDraw, EveryLiveParticleInOneInstancedDrawThenRelease) {
@@ -32,7 +35,7 @@ TEST_F(ParticleDraw, EveryLiveParticleInOneInstancedDrawThenRelease) {
     core::resetRand();
     auto shader = std::make_shared<Shader>("particles.vert", "particles.frag");
     Camera camera(45.0, 1.0, 0.1, 100.0, true);
-    std::optional<ParticleRenderer> renderer(std::in_place, shader);
+    std::optional<ParticleRenderer> renderer(std::in_place, shader, textures);
     ParticleEmitter burst(vec3(0, 0, -3));
     const auto drawBurst = [&] {
         renderer->draw(burst, camera.getViewMatrix(), camera.getViewProjectionMatrix());
@@ -72,7 +75,7 @@ TEST_F(ParticleDraw, EveryLiveParticleInOneInstancedDrawThenRelease) {
 TEST_F(ParticleDraw, WarmUpDrawsOneSpeckThatChangesNothing) {
     ScopedWorkingDir inProject(projectDir());
     core::resetRand();
-    ParticleRenderer renderer(std::make_shared<Shader>("particles.vert", "particles.frag"));
+    ParticleRenderer renderer(std::make_shared<Shader>("particles.vert", "particles.frag"), textures);
     Camera camera(45.0, 1.0, 0.1, 100.0, true);
     ParticleEmitter burst(camera.getPosition() + camera.front * 3.0f);
     burst.update(1.0f / 60, camera.getPosition());
@@ -125,7 +128,7 @@ TEST_F(ParticleDraw, TransparentCornersCutNoHolesAndWriteNoDepth) {
     glViewport(0, 0, Size, Size);
     glEnable(GL_DEPTH_TEST);
 
-    ParticleRenderer renderer(std::make_shared<Shader>("particles.vert", "particles.frag"));
+    ParticleRenderer renderer(std::make_shared<Shader>("particles.vert", "particles.frag"), textures);
     Camera camera(45.0, 1.0, 0.1, 100.0, true);
     camera.position = vec3(0); // looking down -z
     // Far speck straight behind the near quad's corner, where the sprite is fully transparent.
