@@ -110,7 +110,7 @@ void FrameLoop::updateGame()
 
 void FrameLoop::draw()
 {
-    FrameView shown;
+    FrameDescription shown;
     if (!bare_) {
         shown = parts_.game.describeFrame();
         parts_.renderer.drawScene(shown);

@@ -152,44 +152,6 @@ void Game::setPaused(bool paused)
         soundEngine->setPaused(paused);
 }
 
-FrameView Game::describeFrame() const
-{
-    FrameView frame;
-    if (camera != nullptr) {
-        frame.camera.view = camera->getViewMatrix();
-        frame.camera.viewProjection = camera->getViewProjectionMatrix();
-        frame.camera.eye = camera->getPosition();
-        frame.camera.front = camera->front;
-        frame.camera.freeCamera = camera->freeCamera;
-    }
-    frame.fogActive = view.fogActive;
-    frame.models.reserve(level.ownedModels.size());
-    for (const auto& model : level.ownedModels)
-        frame.models.push_back(model.get());
-    frame.objects.reserve(level.objects.size());
-    if (view.cullingEnabled && camera != nullptr) {
-        const Frustum frustum = cullingFrustum(*camera);
-        for (const GameObject* object : level.objects)
-            if (object->isOnFrustum(frustum))
-                frame.objects.push_back(object);
-        core::printLine("Total object count: " + std::to_string(level.objects.size()) +
-                        "; Displayed object count: " + std::to_string(frame.objects.size()));
-    } else {
-        frame.objects.assign(level.objects.begin(), level.objects.end());
-    }
-    frame.particleEmitters.assign(level.particleEmitters.begin(), level.particleEmitters.end());
-    frame.hud.showHud = view.showHud;
-    frame.hud.lives = lives.load();
-    frame.hud.remainingSeconds = rules.survivalSeconds - status.elapsedSeconds.load();
-    frame.hud.playerWon = playerWon.load();
-    frame.hud.playerDead = playerDead.load();
-    frame.hud.showTitle = status.showTitle.load();
-    frame.hud.paused = isPaused();
-    if (view.physicsDebugDraw)
-        frame.debugWorld = scene;
-    return frame;
-}
-
 void Game::destroy()
 {
     // Timers read the game until they are joined; nothing is released before that.

@@ -7,7 +7,6 @@
 #include "audio/SoundEngine.h"
 #include "core/GameClock.h"
 #include "core/Math.h"
-#include "game/FrameView.h"
 #include "game/GameRules.h"
 #include "game/GameStatus.h"
 #include "game/GhostSpawnQueue.h"
@@ -15,6 +14,7 @@
 #include "game/TimerThreads.h"
 #include "game/ViewOptions.h"
 #include "physics/Geometry.h"
+#include "scene/FrameDescription.h"
 
 #include <cstdint>
 #include <functional>
@@ -60,7 +60,7 @@ public:
     void start();
     void update(float deltaTime);
     // What this frame shows; with F8 also prints how much of the level that is.
-    FrameView describeFrame() const;
+    FrameDescription describeFrame() const;
     // Releases the actors and the player's controller while the world exists; joins timers.
     void destroy();
     void reset();

@@ -1,14 +1,19 @@
 #include "render/ParticleRenderer.h"
 
-#include "game/ParticleEmitter.h"
 #include "render/Shader.h"
 #include "render/TextureCache.h"
+#include "scene/FrameDescription.h"
+
+#include <algorithm>
 
 namespace {
 
 constexpr float billboardCorners[] = {-0.5f, -0.5f, 0.0f, 0.5f, -0.5f, 0.0f, -0.5f, 0.5f, 0.0f, 0.5f, 0.5f, 0.0f};
-constexpr GLsizeiptr positionBytes = MaxParticles * 4 * sizeof(float);
-constexpr GLsizeiptr colorBytes = MaxParticles * 4;
+// Room for the game's whole particle pool, the most one burst holds; a larger burst gets room
+// of its own size.
+constexpr GLsizeiptr RoomForSpecks = 600;
+constexpr GLsizeiptr positionBytes = RoomForSpecks * 4 * sizeof(float);
+constexpr GLsizeiptr colorBytes = RoomForSpecks * 4;
 
 gl::Buffer streamBuffer(GLsizeiptr bytes) {
     gl::Buffer buffer = gl::makeBuffer();
@@ -18,10 +23,10 @@ gl::Buffer streamBuffer(GLsizeiptr bytes) {
 }
 
 // Re-specifying the storage lets the driver hand us fresh memory instead of waiting for the
-// previous draw, this frame's other emitters' included.
+// previous draw, this frame's other bursts' included.
 void orphanAndFill(const gl::Buffer& buffer, GLsizeiptr capacity, GLsizeiptr used, const void* data) {
     glBindBuffer(GL_ARRAY_BUFFER, buffer.get());
-    glBufferData(GL_ARRAY_BUFFER, capacity, nullptr, GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, std::max(capacity, used), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, used, data);
 }
 
@@ -41,9 +46,8 @@ void ParticleRenderer::upload() {
     colorBuffer_ = streamBuffer(colorBytes);
 }
 
-void ParticleRenderer::draw(const ParticleEmitter& emitter, const mat4& view, const mat4& viewProjection) {
-    if (emitter.positionData() == nullptr || emitter.colorData() == nullptr) return; // released
-    draw(emitter.count(), emitter.positionData(), emitter.colorData(), view, viewProjection);
+void ParticleRenderer::draw(const ParticleBurst& burst, const mat4& view, const mat4& viewProjection) {
+    draw(burst.count(), burst.positions.data(), burst.colors.data(), view, viewProjection);
 }
 
 void ParticleRenderer::draw(int count, const float* positionData, const std::uint8_t* colorData, const mat4& view,

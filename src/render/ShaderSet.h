@@ -2,7 +2,7 @@
 // lights uploaded to the scene programs every frame.
 #pragma once
 
-#include "game/FrameView.h"
+#include "scene/FrameDescription.h"
 #include "scene/Lights.h"
 #include "scene/Model.h"
 
