@@ -113,7 +113,7 @@ void FrameLoop::simulate()
 
 void FrameLoop::draw()
 {
-    FrameView shown;
+    FrameDescription shown;
     if (parts_.game) {
         shown = parts_.game->describeFrame();
         parts_.renderer.drawScene(shown);

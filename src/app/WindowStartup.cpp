@@ -101,7 +101,7 @@ GLFWwindow* openWindow(const Settings& settings)
         glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
     }
 
-    if (!initFramework()) {
+    if (!frameworkContextReady()) {
         failStartup("Failed to init framework");
         return nullptr;
     }

@@ -11,9 +11,9 @@ class InputRecorder;
 class WindowInput;
 struct Settings;
 
-// GLFW, the window with a 4.3 core debug context, GLEW, the debug callback and the framework;
-// a player on a software rasteriser is told how to make it playable. On failure the reason is
-// reported as a start-up failure and the result is null.
+// GLFW, the window with a 4.3 core debug context, GLEW, the debug callback and the framework's
+// check of the context; a player on a software rasteriser is told how to make it playable. On
+// failure the reason is reported as a start-up failure and the result is null.
 GLFWwindow* openWindow(const Settings& settings);
 
 // The callbacks that feed the game the player's input, through input. A replay hears only its

@@ -18,7 +18,6 @@
 #include "game/Camera.h"
 #include "game/Game.h"
 #include "physics/World.h"
-#include "render/Framework.h"
 #include "render/FrameTargets.h"
 #include "render/Renderer.h"
 #include "scene/AssetPrefetch.h"
@@ -160,7 +159,6 @@ int main(int argc, char** argv)
         report.ghosts = game->snapshot().ghostsSpawned;
 
     input.setRecorder(nullptr);
-    destroyFramework();
     // The game's timers are joined and its actors released while the world exists.
     input.setGame(nullptr);
     game.reset();

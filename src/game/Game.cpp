@@ -242,39 +242,3 @@ std::vector<ObjectSnapshot> Game::objectSnapshots() const
     }
     return out;
 }
-
-FrameView Game::describeFrame() const
-{
-    FrameView frame;
-    frame.camera.view = camera_.getViewMatrix();
-    frame.camera.viewProjection = camera_.getViewProjectionMatrix();
-    frame.camera.eye = camera_.getPosition();
-    frame.camera.front = camera_.front;
-    frame.camera.freeCamera = camera_.freeCamera;
-    frame.fogActive = view_.fogActive;
-    frame.models.reserve(level_.ownedModels.size());
-    for (const auto& model : level_.ownedModels)
-        frame.models.push_back(model.get());
-    frame.objects.reserve(level_.objects.size());
-    if (view_.cullingEnabled) {
-        const Frustum frustum = cullingFrustum(camera_);
-        for (const GameObject* object : level_.objects)
-            if (object->isOnFrustum(frustum))
-                frame.objects.push_back(object);
-        core::printLine("Total object count: " + std::to_string(level_.objects.size()) +
-                        "; Displayed object count: " + std::to_string(frame.objects.size()));
-    } else {
-        frame.objects.assign(level_.objects.begin(), level_.objects.end());
-    }
-    frame.particleEmitters.assign(level_.particleEmitters.begin(), level_.particleEmitters.end());
-    frame.hud.showHud = view_.showHud;
-    frame.hud.lives = state_.lives.load();
-    frame.hud.remainingSeconds = rules_.survivalSeconds - state_.elapsedSeconds.load();
-    frame.hud.playerWon = state_.playerWon.load();
-    frame.hud.playerDead = state_.playerDead.load();
-    frame.hud.showTitle = state_.showTitle.load();
-    frame.hud.paused = isPaused();
-    if (view_.physicsDebugDraw)
-        frame.debugWorld = &world_;
-    return frame;
-}

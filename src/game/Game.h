@@ -19,7 +19,7 @@
 #include "game/UserControllerHitReport.h"
 #include "game/ViewOptions.h"
 #include "physics/Geometry.h"
-#include "game/FrameView.h"
+#include "scene/FrameDescription.h"
 
 #include <cstdint>
 #include <functional>
@@ -103,7 +103,7 @@ public:
     void update(float deltaTime);
 
     // What this frame shows; with F8 also prints how much of the level that is.
-    FrameView describeFrame() const;
+    FrameDescription describeFrame() const;
     GameSnapshot snapshot() const;
     // The level's objects in the world, in their order.
     std::vector<ObjectSnapshot> objectSnapshots() const;
