@@ -3,7 +3,6 @@
 #include "audio/SoundEngine.h"
 #include "core/Log.h"
 #include "game/Camera.h"
-#include "game/CullingFrustum.h"
 #include "game/GameObject.h"
 #include "game/GhostFreeze.h"
 #include "game/ParticleEmitter.h"

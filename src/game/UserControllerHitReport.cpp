@@ -11,8 +11,9 @@
 namespace {
 
 // Where a hit ghost goes to start its chase again: always the same corner outside the level.
-// Two numbers are still drawn from the game's sequence for it, as they always have been, so a
-// game with hits builds its next level where the sequence has moved on to.
+// Two numbers are drawn from the game's sequence for it all the same (a random corner would
+// use them), so every later level of a game with hits is built from where the sequence has
+// moved on to.
 constexpr vec3 GhostCorner{-100.0f, -1.0f, -100.0f};
 constexpr vec3 BackpackGone{-300.0f, -8.0f, 300.0f};
 constexpr vec3 GrailGone{-310.0f, -8.0f, 300.0f};
