@@ -27,8 +27,8 @@ void BM_PlaceTrees(benchmark::State& state)
 {
     const SpawnArea area(70.0f);
     for (auto _ : state) {
-        core::resetRand();
-        benchmark::DoNotOptimize(placeTrees(area, static_cast<int>(state.range(0))));
+        core::Random random;
+        benchmark::DoNotOptimize(placeTrees(area, static_cast<int>(state.range(0)), random));
     }
 }
 BENCHMARK(BM_PlaceTrees)->Arg(600)->Unit(benchmark::kMillisecond);
@@ -37,12 +37,12 @@ BENCHMARK(BM_PlaceTrees)->Arg(600)->Unit(benchmark::kMillisecond);
 template <bool SquaredFirst>
 void BM_CrowdedScan(benchmark::State& state)
 {
-    core::resetRand();
+    core::Random random;
     const SpawnArea area(70.0f);
-    const std::vector<vec3> trees = placeTrees(area, 600).positions;
+    const std::vector<vec3> trees = placeTrees(area, 600, random).positions;
     std::vector<vec2> candidates(4096);
     for (vec2& c : candidates)
-        c = vec2(area.randomCoordinate(), area.randomCoordinate());
+        c = vec2(area.randomCoordinate(random), area.randomCoordinate(random));
     std::size_t i = 0;
     for (auto _ : state) {
         const vec2 c = candidates[i++ % candidates.size()];

@@ -5,14 +5,13 @@
 
 #include "app/BenchmarkGhosts.h"
 #include "core/GameClock.h"
+#include "game/Camera.h"
 #include "game/Game.h"
-#include "game/HeadlessStart.h"
-#include "game/Player.h"
-#include "physics/CharacterController.h"
 #include "physics/World.h"
 
-#include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 namespace benchgame {
 
@@ -21,46 +20,49 @@ inline constexpr float FrameSeconds = 1.0f / 60.0f;
 struct HeadlessGame {
     HeadlessGame()
     {
-        // Models and sounds are named relative to the project root.
+        // Models and sounds are named relative to the project root; sound plays on a device
+        // that makes no noise unless the caller chose one.
         std::filesystem::current_path(MURK_SOURCE_DIR);
-        startHeadless(game, world, clock, FrameSeconds);
+        setenv("ALSOFT_DRIVERS", "null", 0);
+        clock.useFixedStep(FrameSeconds);
     }
-    ~HeadlessGame() { stopHeadless(game); }
     HeadlessGame(const HeadlessGame&) = delete;
     HeadlessGame& operator=(const HeadlessGame&) = delete;
 
-    // Game::init with the benchmark's stretched countdown, then frames until all 17 ghosts
-    // are in the world.
+    // The game loaded and begun, with the rules a run is played by.
+    void init(const GameRules& rules = {})
+    {
+        game.emplace(GameSetup{.world = world, .clock = clock, .camera = camera, .rules = rules});
+        game->start();
+    }
+
+    // The benchmark's stretched countdown, then frames until all 17 ghosts are in the world.
     void initWithEveryGhost()
     {
-        prepareBenchmarkGame(game);
-        game.init();
-        GhostWarmUp warmUp(game, clock);
+        init(benchmarkRules());
+        GhostWarmUp warmUp(*game, clock);
         while (warmUp.beforeFrame())
             frame();
         frame();
     }
 
-    // One frame of the simulation in the frame loop's order: the player's controller moves
-    // (walking a circle), the physics step, the game update.
+    // One frame of the simulation through the game's own step: the player walks a circle
+    // (the camera turns a little each frame and the player walks ahead), one physics step,
+    // the update.
     void frame()
     {
-        keepPlayerAlive();
+        keepPlayerAlive(*game);
         ++frameIndex;
-        if (game.player) {
-            const float angle = static_cast<float>(frameIndex) * 0.01f;
-            const vec3 walk = vec3(std::cos(angle), 0.0f, std::sin(angle)) * (3.0f * FrameSeconds);
-            game.player->applyGravity(FrameSeconds);
-            game.player->move(walk, FrameSeconds);
-        }
-        world.step(FrameSeconds);
-        game.update(FrameSeconds);
+        camera.yaw = static_cast<float>(frameIndex) * 0.01f * 57.29578f;
+        camera.updateVectors();
+        game->step(PlayerCommand{.forward = true}, FrameSeconds, 1);
         clock.advanceFrame();
     }
 
     core::GameClock clock;
     physics::World world;
-    Game game;
+    Camera camera{45.0, 1280.0 / 768.0, 0.1, 1000.0, false};
+    std::optional<Game> game; // last: it goes before the world and the clock it uses
     long frameIndex = 0;
 };
 

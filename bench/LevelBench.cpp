@@ -1,5 +1,5 @@
-// Building a level without a GPU: the first build (Game::init, with the sound engine and the
-// timers) and the rebuild a reset pays between two games, which a player waits through.
+// Building a level without a GPU: the first build (the game made and begun, with the sound
+// engine and the timers) and the rebuild a reset pays between two games, which a player waits through.
 #include "HeadlessGame.h"
 
 #include <benchmark/benchmark.h>
@@ -16,7 +16,7 @@ void BM_FirstLevelBuild(benchmark::State& state)
         state.PauseTiming();
         auto headless = std::make_unique<HeadlessGame>();
         state.ResumeTiming();
-        headless->game.init();
+        headless->init();
         state.PauseTiming();
         headless.reset();
         state.ResumeTiming();
@@ -31,13 +31,15 @@ void BM_LevelRebuild(benchmark::State& state)
     HeadlessGame headless;
     headless.initWithEveryGhost();
     for (auto _ : state) {
-        headless.game.reset();
+        // The update acts on the request as it does when the reset timer makes it.
+        headless.game->requestReset();
+        headless.game->update(benchgame::FrameSeconds);
         state.PauseTiming();
         for (int i = 0; i < 3; ++i)
             headless.frame();
         state.ResumeTiming();
     }
-    state.counters["objects"] = static_cast<double>(headless.game.level.objects.size());
+    state.counters["objects"] = static_cast<double>(headless.game->level().objects.size());
 }
 BENCHMARK(BM_LevelRebuild)->Unit(benchmark::kMillisecond)->Iterations(20);
 

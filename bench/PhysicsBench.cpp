@@ -19,25 +19,25 @@ constexpr float Step = 1.0f / 60.0f;
 
 Transform at(vec3 p) { return {quat(1, 0, 0, 0), p}; }
 
-float randomCoordinate() { return float(core::rand() % 133) - 66.5f; }
+float randomCoordinate(core::Random& random) { return float(random.next() % 133) - 66.5f; }
 
 struct Level {
     Level()
     {
-        core::resetRand();
+        core::Random random;
         const Material m;
         world.createStatic({glm::angleAxis(glm::radians(90.0f), vec3(0, 0, 1)), {0, -20, 0}}, Geometry::plane(), m,
                            "pxground");
         world.createStatic(at({0, -1, 0}), Geometry::box({70, 0.001f, 70}), m, "ground");
         for (int i = 0; i < 600; ++i)
-            world.createStatic(at({randomCoordinate(), -1, randomCoordinate()}), Geometry::box({0.5f, 5, 0.5f}), m,
+            world.createStatic(at({randomCoordinate(random), -1, randomCoordinate(random)}), Geometry::box({0.5f, 5, 0.5f}), m,
                                "treeBBox");
         for (int i = 0; i < 59; ++i) // rocks and walls to bring the statics to about 660
-            world.createStatic(at({randomCoordinate(), -0.5f, randomCoordinate()}), Geometry::box({1, 0.5f, 1}), m,
+            world.createStatic(at({randomCoordinate(random), -0.5f, randomCoordinate(random)}), Geometry::box({1, 0.5f, 1}), m,
                                "rock");
         for (int i = 0; i < 60; ++i) {
             const bool large = i >= 40;
-            Actor* stone = world.createDynamic(at({randomCoordinate(), -1, randomCoordinate()}),
+            Actor* stone = world.createDynamic(at({randomCoordinate(random), -1, randomCoordinate(random)}),
                                                Geometry::sphere(large ? 1.0f : 0.5f), m, 0.5f,
                                                large ? "stone2" : "stone");
             stone->setMass(0.2f);
@@ -45,14 +45,14 @@ struct Level {
             stone->setAngularDamping(large ? 1.5f : 1.0f);
         }
         for (const auto& [name, half, y] : {std::tuple{"backpack", 1.0f, 0.5f}, std::tuple{"grail", 0.5f, 0.3f}}) {
-            Actor* item = world.createDynamic(at({randomCoordinate(), y, randomCoordinate()}),
+            Actor* item = world.createDynamic(at({randomCoordinate(random), y, randomCoordinate(random)}),
                                               Geometry::box(vec3(half)), m, 0.5f, name);
             item->setGravityEnabled(false);
             item->setAngularVelocity({0, 1, 0});
             item->setAngularDamping(0.0f);
         }
         for (int i = 0; i < 17; ++i) {
-            Actor* ghost = world.createDynamic(at({randomCoordinate(), -1, randomCoordinate()}),
+            Actor* ghost = world.createDynamic(at({randomCoordinate(random), -1, randomCoordinate(random)}),
                                                Geometry::box({0.5f, 0.6f, 0.5f}), m, 0.5f, "ghost");
             ghost->setGravityEnabled(false);
             ghost->setKinematic(true);

@@ -56,10 +56,10 @@ BENCHMARK(BM_LevelModelsCached)->Unit(benchmark::kMicrosecond);
 void BM_FrustumEightyObjects(benchmark::State& state) {
     Camera camera(45.0, 16.0 / 9.0, 0.1, 100.0, true);
     const Frustum frustum = createFrustumFromCamera(camera, float(camera.aspect), glm::radians(45.0f), 0.1f, 100.0f);
-    core::resetRand();
+    core::Random random;
     std::vector<std::pair<Sphere, mat4>> objects;
     for (int i = 0; i < 80; ++i) {
-        const vec3 at(float(core::rand() % 140 - 70), 0.0f, float(core::rand() % 140 - 70));
+        const vec3 at(float(random.next() % 140 - 70), 0.0f, float(random.next() % 140 - 70));
         objects.emplace_back(Sphere(vec3(0, 1, 0), 2.5f), glm::translate(mat4(1.0f), at));
     }
     for (auto _ : state) {
@@ -72,15 +72,16 @@ BENCHMARK(BM_FrustumEightyObjects);
 
 void BM_ParticleUpdateFullPool(benchmark::State& state) {
     const Camera camera(45.0, 1.0, 0.1, 100.0, true);
-    ParticleEmitter burst(vec3(0));
+    ParticlePool pool;
+    ParticleEmitter burst(vec3(0), pool);
     burst.setSpawnRate(0.0f);
-    core::resetRand();
+    core::Random random;
     for (auto _ : state) {
         state.PauseTiming();
-        for (Particle& p : particlePool) spawnParticle(p, vec3(0));
+        for (int i = 0; i < MaxParticles; ++i) spawnParticle(pool[i], vec3(0), random);
         burst.setSpawnRate(0.0f);
         state.ResumeTiming();
-        burst.update(1.0f / 60, camera.getPosition());
+        burst.update(1.0f / 60, camera.getPosition(), random);
         benchmark::DoNotOptimize(burst.count());
     }
 }

@@ -1,10 +1,8 @@
 // The simulation side of a frame in the real game with all 17 ghosts chasing: the physics
-// step, Game::update, and the two together with the player's controller move, which is what
+// step, the game's update, and the two together with the player's controller move, which is what
 // the main thread spends on the game before it draws. PhysicsBench times a synthetic world of
 // the same size; this one runs the game's own level, contact handler and ghost chase.
 #include "HeadlessGame.h"
-
-#include "game/GameGlobals.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,12 +18,12 @@ void BM_PhysicsStepWithEveryGhost(benchmark::State& state)
     for (auto _ : state) {
         headless.world.step(FrameSeconds);
         state.PauseTiming();
-        headless.game.update(FrameSeconds); // the ghosts keep chasing between the timed steps
+        headless.game->update(FrameSeconds); // the ghosts keep chasing between the timed steps
         headless.clock.advanceFrame();
-        keepPlayerAlive();
+        keepPlayerAlive(*headless.game);
         state.ResumeTiming();
     }
-    state.counters["ghosts"] = ghostsSpawned.load();
+    state.counters["ghosts"] = headless.game->snapshot().ghostsSpawned;
 }
 BENCHMARK(BM_PhysicsStepWithEveryGhost)->Unit(benchmark::kMicrosecond);
 
@@ -34,14 +32,14 @@ void BM_GameUpdateWithEveryGhost(benchmark::State& state)
     HeadlessGame headless;
     headless.initWithEveryGhost();
     for (auto _ : state) {
-        headless.game.update(FrameSeconds);
+        headless.game->update(FrameSeconds);
         state.PauseTiming();
         headless.world.step(FrameSeconds);
         headless.clock.advanceFrame();
-        keepPlayerAlive();
+        keepPlayerAlive(*headless.game);
         state.ResumeTiming();
     }
-    state.counters["ghosts"] = ghostsSpawned.load();
+    state.counters["ghosts"] = headless.game->snapshot().ghostsSpawned;
 }
 BENCHMARK(BM_GameUpdateWithEveryGhost)->Unit(benchmark::kMicrosecond);
 
@@ -51,8 +49,8 @@ void BM_SimulationFrameWithEveryGhost(benchmark::State& state)
     headless.initWithEveryGhost();
     for (auto _ : state)
         headless.frame();
-    state.counters["ghosts"] = ghostsSpawned.load();
-    state.counters["lives"] = lives.load();
+    state.counters["ghosts"] = headless.game->snapshot().ghostsSpawned;
+    state.counters["lives"] = headless.game->snapshot().lives;
 }
 BENCHMARK(BM_SimulationFrameWithEveryGhost)->Unit(benchmark::kMicrosecond);
 

@@ -3,17 +3,18 @@
 // keys, finite mouse moves within the limit; written back out they parse to the same events.
 #include "FuzzScratch.h"
 
-#include "app/Input.h"
 #include "app/ScriptedInput.h"
+#include "app/WindowInput.h"
 
 #include <cmath>
 #include <cstdio>
 
-// ScriptedInput.cpp's replay half calls into the input callbacks and GLFW; the parser never
+// ScriptedInput.cpp's replay half calls into the window's input and GLFW; the parser never
 // does, so these only satisfy the linker.
-void setScriptedKey(int, bool) {}
-void keyCallback(GLFWwindow*, int, int, int, int) {}
-void cursorPosCallback(GLFWwindow*, double, double) {}
+void WindowInput::setScriptedKey(int, bool) {}
+void WindowInput::keyEvent(GLFWwindow*, int, int, int) {}
+void WindowInput::cursorEvent(double, double) {}
+void WindowInput::focusEvent(bool) {}
 extern "C" void glfwGetCursorPos(GLFWwindow*, double*, double*) {}
 
 namespace {

@@ -12,7 +12,7 @@ MURK_PACKAGES=(
   xvfb xauth libgl1-mesa-dri libglx-mesa0 x11-utils xdotool
   lame sox fonts-dejavu-core
   binutils groff-base # the package test reads the game's sections and formats its manual page
-  python3 # the layers test runs tools/check-includes
+  python3 # the layers tests run tools/check-includes and tools/check-statics
 )
 
 murk_log() { printf '[murkhollow] %s\n' "$*" >&2; }

@@ -3,7 +3,6 @@
 #include "app/BenchmarkPath.h"
 #include "game/Camera.h"
 #include "game/Game.h"
-#include "game/GameGlobals.h"
 
 namespace {
 // Close enough to fill a good part of the screen, as a hit does.
@@ -14,8 +13,8 @@ std::optional<BenchmarkEvent> BenchmarkEvents::beforeFrame(long frame)
 {
     const long inLoop = frame % PathLoopFrames;
     if (inLoop == BenchmarkResetFrame) {
-        // Game::update acts on the request as it does when the reset timer sets it.
-        game_.status.resetRequested = true;
+        // The update acts on the request as it does when the reset timer makes it.
+        game_.requestReset();
         respawning_ = true;
         return BenchmarkEvent::Reset;
     }
@@ -24,12 +23,12 @@ std::optional<BenchmarkEvent> BenchmarkEvents::beforeFrame(long frame)
         if (respawning_)
             return BenchmarkEvent::Spawn;
     }
-    if (inLoop == BenchmarkBurstFrame && game_.camera != nullptr) {
-        vec3 ahead = game_.camera->front;
+    if (inLoop == BenchmarkBurstFrame) {
+        vec3 ahead = camera_.front;
         ahead.y = 0.0f;
         ahead = glm::length(ahead) > 0.0f ? glm::normalize(ahead) : vec3(0.0f, 0.0f, -1.0f);
-        const vec3 at = game_.camera->getPosition() + ahead * BurstDistance;
-        burstPosition = vec3(at.x, 0.0f, at.z);
+        const vec3 at = camera_.getPosition() + ahead * BurstDistance;
+        game_.burstAt(vec3(at.x, 0.0f, at.z));
         return BenchmarkEvent::Burst;
     }
     return std::nullopt;

@@ -9,6 +9,7 @@
 
 #include <optional>
 
+class Camera;
 class Game;
 
 inline constexpr long BenchmarkBurstFrame = 40;
@@ -17,13 +18,17 @@ inline constexpr long BenchmarkResetFrame = 80;
 class BenchmarkEvents {
 public:
     // spawns brings the ghosts back after a reset as the warm-up brought them in first.
-    BenchmarkEvents(Game& game, GhostWarmUp& spawns) : game_(game), spawns_(spawns) {}
+    BenchmarkEvents(Game& game, const Camera& camera, GhostWarmUp& spawns)
+        : game_(game), camera_(camera), spawns_(spawns)
+    {
+    }
     // Before measured frame number frame (0-based), outside the frame's timing: which event
     // that frame will hold, if any.
     std::optional<BenchmarkEvent> beforeFrame(long frame);
 
 private:
     Game& game_;
+    const Camera& camera_;
     GhostWarmUp& spawns_;
     bool respawning_ = false;
 };

@@ -3,7 +3,7 @@
 #include "core/GameClock.h"
 #include "core/Log.h"
 #include "game/Game.h"
-#include "game/GameGlobals.h"
+#include "game/GameRules.h"
 
 #include <chrono>
 #include <thread>
@@ -14,21 +14,24 @@ constexpr int GhostIntervals = 18;
 constexpr int SafeLives = 3;
 } // namespace
 
-void prepareBenchmarkGame(Game& game)
+GameRules benchmarkRules()
 {
-    game.rules.ghostSpawnInterval = BenchmarkGhostSpawnInterval;
-    game.rules.survivalSeconds = GhostIntervals * BenchmarkGhostSpawnInterval;
+    GameRules rules;
+    rules.ghostSpawnInterval = BenchmarkGhostSpawnInterval;
+    rules.survivalSeconds = GhostIntervals * BenchmarkGhostSpawnInterval;
+    return rules;
 }
 
 bool GhostWarmUp::beforeFrame()
 {
-    const int total = static_cast<int>(game_.level.ghosts.size());
-    const int before = ghostsSpawned.load();
+    const GameSnapshot start = game_.snapshot();
+    const int total = static_cast<int>(start.ghostsInLevel);
+    const int before = start.ghostsSpawned;
     if (gaveUp_ || before >= total)
         return false;
-    clock_.advanceMs(game_.rules.ghostSpawnInterval * 1000.0);
+    clock_.advanceMs(game_.rules().ghostSpawnInterval * 1000.0);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (ghostsSpawned.load() == before) {
+    while (game_.snapshot().ghostsSpawned == before) {
         if (std::chrono::steady_clock::now() > deadline) {
             core::printLine("Benchmark: the ghost spawn timer did not answer; measuring with " +
                             std::to_string(before) + " ghosts");
@@ -40,8 +43,4 @@ bool GhostWarmUp::beforeFrame()
     return true;
 }
 
-void keepPlayerAlive()
-{
-    if (lives.load() < SafeLives)
-        lives = SafeLives;
-}
+void keepPlayerAlive(Game& game) { game.keepLivesAtLeast(SafeLives); }

@@ -12,11 +12,12 @@ namespace core {
 class GameClock;
 }
 class Game;
+struct GameRules;
 
 inline constexpr int BenchmarkGhostSpawnInterval = 100000;
 
-// Before Game::init.
-void prepareBenchmarkGame(Game& game);
+// The rules a benchmark's game is built with.
+GameRules benchmarkRules();
 
 class GhostWarmUp {
 public:
@@ -33,4 +34,4 @@ private:
 
 // Ghost hits still happen (bursts, invincibility, the ghost thrown away), but the lives are
 // topped up before they can run out: a measured run must never end in a death and a reset.
-void keepPlayerAlive();
+void keepPlayerAlive(Game& game);

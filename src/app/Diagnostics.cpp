@@ -3,12 +3,9 @@
 #include "app/Settings.h"
 #include "core/Log.h"
 
-#include <atomic>
 #include <cstdio>
 
 namespace {
-
-std::atomic<int> errorMessages{0};
 
 const char* sourceName(GLenum source)
 {
@@ -66,12 +63,8 @@ void GLAPIENTRY glDebugCallback(GLenum source, GLenum type, GLuint id, GLenum se
 {
     if (id == 131185 || id == 131218)
         return;
-    if (type == GL_DEBUG_TYPE_ERROR)
-        ++errorMessages;
     core::printLine(formatDebugMessage(source, type, id, severity, message));
 }
-
-int debugErrorCount() { return errorMessages.load(); }
 
 std::string nextWindowTitle(const std::string& baseTitle, int& frameCount, float& fpsElapsed)
 {

@@ -26,5 +26,3 @@ void updateWindowTitle(GLFWwindow* window, const Settings& settings, int& frameC
 // renderer, and once the player uses both.
 std::string softwareRendererNotice(const std::string& renderer, const Settings& settings);
 
-// Counts debug messages of type Error seen so far (smoke runs fail on any).
-int debugErrorCount();

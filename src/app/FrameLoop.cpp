@@ -1,18 +1,17 @@
 #include "app/FrameLoop.h"
 
 #include "app/Diagnostics.h"
-#include "app/Input.h"
 #include "app/RunFiles.h"
 #include "app/RunOptions.h"
 #include "app/Screenshot.h"
 #include "app/Settings.h"
 #include "app/StopSignals.h"
+#include "app/WindowInput.h"
 #include "app/WindowStartup.h"
 #include "core/GameClock.h"
 #include "core/Log.h"
 #include "game/Camera.h"
 #include "game/Game.h"
-#include "physics/World.h"
 #include "render/Renderer.h"
 
 #include <GLFW/glfw3.h>
@@ -20,12 +19,11 @@
 FrameLoop::FrameLoop(const FrameLoopParts& parts)
     : parts_(parts),
       benchmarking_(parts.options.benchmark != BenchmarkMode::Off),
-      bare_(parts.options.benchmark == BenchmarkMode::Bare),
       frameTimer_(glfwGetTime())
 {
     if (parts_.options.benchmark == BenchmarkMode::Level) {
-        warmUp_.emplace(parts_.game, parts_.clock);
-        events_.emplace(parts_.game, *warmUp_);
+        warmUp_.emplace(*parts_.game, parts_.clock);
+        events_.emplace(*parts_.game, parts_.camera, *warmUp_);
         parts_.report.eventFrameMs.emplace();
     }
     warming_ = warmUp_.has_value();
@@ -40,8 +38,8 @@ void FrameLoop::beginFrame()
     if (warming_)
         warming_ = warmUp_->beforeFrame();
     frameEvent_ = events_ && !warming_ ? events_->beforeFrame(measuredFrame_) : std::nullopt;
-    if (benchmarking_ && !bare_)
-        keepPlayerAlive();
+    if (benchmarking_ && parts_.game)
+        keepPlayerAlive(*parts_.game);
     phases_.startFrame();
 }
 
@@ -53,13 +51,14 @@ void FrameLoop::readInput()
     glfwPollEvents();
     // Ctrl-C and SIGTERM are a quit request, acted on like Escape after the frame's events.
     if (parts_.stopSignals.requested() && !glfwWindowShouldClose(parts_.window)) {
-        parts_.game.stopTimers();
+        if (parts_.game)
+            parts_.game->stopTimers();
         glfwSetWindowShouldClose(parts_.window, GLFW_TRUE);
     }
     // The walk starts with the measured frames; during the warm-up the player stands.
     if (files.script && !warming_)
-        files.script->feed(parts_.window, benchmarking_ ? measuredFrame_ : frame_);
-    processInput(files.replay ? nullptr : parts_.window, deltaTime_);
+        files.script->feed(parts_.input, parts_.window, benchmarking_ ? measuredFrame_ : frame_);
+    command_ = parts_.input.processInput(files.replay ? nullptr : parts_.window);
     phases_.mark(FramePhase::Input);
 }
 
@@ -76,7 +75,8 @@ void FrameLoop::prepareTargets()
         if (!targets->complete() && exitCode_ == 0) {
             core::printLine("ERROR: " + framebufferFailure(size));
             exitCode_ = 1;
-            parts_.game.stopTimers();
+            if (parts_.game)
+                parts_.game->stopTimers();
             glfwSetWindowShouldClose(parts_.window, GLFW_TRUE);
         }
     }
@@ -84,21 +84,24 @@ void FrameLoop::prepareTargets()
     phases_.mark(FramePhase::Draw);
 }
 
-void FrameLoop::stepPhysics()
+void FrameLoop::simulate()
 {
-    // Paused, the world stands as it is: no physics, no update; only drawing goes on.
-    paused_ = parts_.game.isPaused();
-    for (int steps = paused_ ? 0 : physicsClock_.stepsFor(deltaTime_); parts_.world && steps > 0; --steps)
-        parts_.world->step(PhysicsStepSeconds);
-    phases_.mark(FramePhase::Physics);
-}
-
-void FrameLoop::updateGame()
-{
-    if (!bare_ && !paused_)
-        parts_.game.update(deltaTime_);
-    if (TraceWriter* trace = parts_.files.trace.get()) {
-        trace->write(traceLine(frame_, parts_.clock.nowSeconds(), parts_.game, parts_.camera));
+    // Paused, the world stands as it is: no moves, no physics, no update; only drawing goes on.
+    Game* game = parts_.game;
+    paused_ = game && game->isPaused();
+    if (game && !paused_) {
+        game->step(command_, deltaTime_, physicsClock_.stepsFor(deltaTime_), [this](StepStage stage) {
+            if (stage == StepStage::PlayerMoved)
+                phases_.mark(FramePhase::Input);
+            else if (stage == StepStage::PhysicsStepped)
+                phases_.mark(FramePhase::Physics);
+        });
+    } else {
+        phases_.mark(FramePhase::Physics);
+    }
+    TraceWriter* trace = parts_.files.trace.get();
+    if (trace && game) {
+        trace->write(traceLine(frame_, parts_.clock.nowSeconds(), *game, parts_.camera));
         if (!trace->error().empty() && exitCode_ == 0) {
             core::printLine("ERROR: Failed to write trace file '" + parts_.options.tracePath + "': " + trace->error());
             exitCode_ = 1;
@@ -110,9 +113,9 @@ void FrameLoop::updateGame()
 
 void FrameLoop::draw()
 {
-    FrameView shown;
-    if (!bare_) {
-        shown = parts_.game.describeFrame();
+    FrameDescription shown;
+    if (parts_.game) {
+        shown = parts_.game->describeFrame();
         parts_.renderer.drawScene(shown);
     }
     phases_.mark(FramePhase::Draw);

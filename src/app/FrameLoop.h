@@ -11,6 +11,7 @@
 #include "app/BenchmarkReport.h"
 #include "app/FrameTimer.h"
 #include "app/PhysicsStepping.h"
+#include "game/PlayerCommand.h"
 #include "render/FrameTargets.h"
 
 #include <optional>
@@ -20,14 +21,12 @@ class Camera;
 class Game;
 class Renderer;
 class StopSignals;
+class WindowInput;
 struct RunFiles;
 struct RunOptions;
 struct Settings;
 namespace core {
 class GameClock;
-}
-namespace physics {
-class World;
 }
 
 // What the loop works on, all made and owned by the entry point before the loop starts.
@@ -38,9 +37,9 @@ struct FrameLoopParts {
     RunFiles& files;
     const StopSignals& stopSignals;
     core::GameClock& clock;
-    Game& game;
+    Game* game = nullptr; // none in --benchmark=bare
     Camera& camera;
-    physics::World* world = nullptr; // none in --benchmark=bare
+    WindowInput& input; // what the window's events and the script's change
     Renderer& renderer;
     // The window's framebuffer size as its callback leaves it, and the targets made for it.
     const PixelSize& framebufferSize;
@@ -61,14 +60,14 @@ public:
     bool running() const;
     // The benchmark's warm-up and event of this frame, then the frame's timing starts.
     void beginFrame();
-    // Window events, stop signals, the script's events of this frame, then the held keys.
+    // Window events, stop signals, the script's events of this frame, then the held keys: the
+    // player's command.
     void readInput();
     // The targets made anew when the framebuffer changed size; the scene target bound and cleared.
     void prepareTargets();
-    // The fixed steps of the frame's time; none while paused.
-    void stepPhysics();
-    // The game's update (none while paused), then the trace line.
-    void updateGame();
+    // The game's step: the player's command, the fixed physics steps of the frame's time, the
+    // update (none of them while paused); then the trace line.
+    void simulate();
     // The frame as the game describes it, drawn and composited; the screenshot on the last frame.
     void draw();
     // The frame's time, the title, the game clock, the swap, the benchmark's figures.
@@ -83,7 +82,6 @@ private:
 
     FrameLoopParts parts_;
     bool benchmarking_ = false;
-    bool bare_ = false;
     int exitCode_ = 0;
 
     std::optional<GhostWarmUp> warmUp_;
@@ -100,5 +98,6 @@ private:
     float fpsElapsed_ = 0.0f;
     int titleFrames_ = 0; // frames since the title last showed the rate
     long frame_ = 0;
-    bool paused_ = false; // this frame's, as physics found it
+    PlayerCommand command_;
+    bool paused_ = false; // this frame's, as the step found it
 };

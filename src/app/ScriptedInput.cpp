@@ -1,7 +1,7 @@
 #include "app/ScriptedInput.h"
 
-#include "app/Input.h"
 #include "app/KeyNames.h"
+#include "app/WindowInput.h"
 
 #include <algorithm>
 #include <charconv>
@@ -101,18 +101,18 @@ ScriptParseResult parseInputScript(const std::string& text)
     return result;
 }
 
-void ScriptedInput::feed(GLFWwindow* window, long frame)
+void ScriptedInput::feed(WindowInput& input, GLFWwindow* window, long frame)
 {
     while (next_ < events_.size() && events_[next_].frame <= frame) {
         const ScriptedEvent& e = events_[next_++];
         switch (e.kind) {
         case ScriptedEvent::Kind::KeyDown:
-            setScriptedKey(e.key, true);
-            keyCallback(window, e.key, 0, GLFW_PRESS, 0);
+            input.setScriptedKey(e.key, true);
+            input.keyEvent(window, e.key, GLFW_PRESS, 0);
             break;
         case ScriptedEvent::Kind::KeyUp:
-            setScriptedKey(e.key, false);
-            keyCallback(window, e.key, 0, GLFW_RELEASE, 0);
+            input.setScriptedKey(e.key, false);
+            input.keyEvent(window, e.key, GLFW_RELEASE, 0);
             break;
         case ScriptedEvent::Kind::Mouse:
             // Moves are relative to wherever the real cursor was, so the window system's own
@@ -122,10 +122,10 @@ void ScriptedInput::feed(GLFWwindow* window, long frame)
             cursorKnown_ = true;
             cursorX_ += e.dx;
             cursorY_ += e.dy;
-            cursorPosCallback(window, cursorX_, cursorY_);
+            input.cursorEvent(cursorX_, cursorY_);
             break;
         case ScriptedEvent::Kind::Focus:
-            windowFocusCallback(window, e.focused ? GLFW_TRUE : GLFW_FALSE);
+            input.focusEvent(e.focused);
             break;
         }
     }

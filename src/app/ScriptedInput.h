@@ -36,11 +36,13 @@ struct ScriptParseResult {
 
 ScriptParseResult parseInputScript(const std::string& text);
 
+class WindowInput;
+
 class ScriptedInput {
 public:
     explicit ScriptedInput(std::vector<ScriptedEvent> events) : events_(std::move(events)) {}
-    // Sends every event of this frame through the input callbacks.
-    void feed(GLFWwindow* window, long frame);
+    // Sends every event of this frame to input, as the window's callbacks would.
+    void feed(WindowInput& input, GLFWwindow* window, long frame);
 
 private:
     std::vector<ScriptedEvent> events_;

@@ -1,111 +1,11 @@
 #include "app/Trace.h"
 
 #include "core/CheckedFile.h"
-#include "game/Camera.h"
-#include "game/Game.h"
-#include "game/GameGlobals.h"
-#include "game/GameObject.h"
-#include "game/Player.h"
-#include "physics/Actor.h"
-#include "physics/CharacterController.h"
 
 #include <cerrno>
-#include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
-
-namespace {
-
-std::string number(double v)
-{
-    if (!std::isfinite(v))
-        return "null";
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.4f", v);
-    return buf;
-}
-
-template <class V>
-std::string triple(const V& v)
-{
-    // Appended piece by piece: "[" + a temporary draws a false overlap warning from GCC 12 at -O3.
-    std::string s = "[";
-    s += number(v.x);
-    s += ',';
-    s += number(v.y);
-    s += ',';
-    s += number(v.z);
-    s += ']';
-    return s;
-}
-
-std::string flag(const char* name, bool value) { return std::string("\"") + name + "\":" + (value ? "true" : "false"); }
-
-std::string jsonEscaped(const std::string& s)
-{
-    std::string out;
-    for (char c : s) {
-        if (c == '"' || c == '\\')
-            out += '\\';
-        if (static_cast<unsigned char>(c) >= 0x20)
-            out += c;
-    }
-    return out;
-}
-
-// Resident memory, so long replayed runs can show that nothing grows from game to game.
-long residentKilobytes()
-{
-    long pages = 0;
-    long resident = 0;
-    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(f);
-    }
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
-} // namespace
-
-std::string traceLine(long frame, double gameTimeSeconds, const Game& game, const Camera& camera)
-{
-    std::string s = "{\"frame\":" + std::to_string(frame) + ",\"time\":" + number(gameTimeSeconds);
-    if (game.player && game.player->controller)
-        s += ",\"player\":" + triple(game.player->controller->getPosition());
-    else
-        s += ",\"player\":null";
-    s += ",\"camera\":" + triple(camera.position);
-    s += ",\"yaw\":" + number(camera.yaw) + ",\"pitch\":" + number(camera.pitch);
-    s += ",\"lives\":" + std::to_string(lives.load());
-    s += ",\"elapsedSeconds\":" + std::to_string(game.status.elapsedSeconds.load());
-    s += ",\"flags\":{" + flag("playerDead", playerDead) + "," + flag("playerWon", playerWon) + ","
-        + flag("invincible", invincible) + "," + flag("backpackCollected", backpackCollected) + ","
-        + flag("ghostFreezeRunning", ghostFreezeRunning) + "," + flag("gameOver", game.status.gameOver) + ","
-        + flag("showTitle", game.status.showTitle) + "," + flag("crouched", game.player && game.player->crouched) + ","
-        + flag("paused", game.isPaused()) + "}";
-    s += ",\"ghostsSpawned\":" + std::to_string(ghostsSpawned.load());
-    s += ",\"game\":" + std::to_string(game.generation());
-    s += ",\"rssKb\":" + std::to_string(residentKilobytes());
-    s += ",\"objects\":[";
-    bool first = true;
-    for (const GameObject* object : game.level.objects) {
-        const physics::Actor* actor = object->staticActor ? object->staticActor : object->dynamicActor;
-        if (!actor)
-            continue;
-        if (!first)
-            s += ",";
-        first = false;
-        s += "{\"name\":\"" + jsonEscaped(actor->name()) + "\",\"pos\":" + triple(actor->getGlobalPose().position);
-        if (actor->name() == "ghost")
-            s += ",\"speed\":" + number(object->speed);
-        s += "}";
-    }
-    s += "]}";
-    return s;
-}
 
 TraceWriter::TraceWriter(const std::string& path)
     : fd_(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0644))

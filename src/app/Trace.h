@@ -1,14 +1,10 @@
-// --trace: one JSON object per frame, written after Game::update, so tests and maintainers
-// can see exactly what a replayed run did.
+// --trace: one JSON object per frame (game/TraceLine.h), written after the game's update, so
+// tests and maintainers can see exactly what a replayed run did.
 #pragma once
 
+#include "game/TraceLine.h"
+
 #include <string>
-
-class Game;
-class Camera;
-
-// The JSON line for one frame (no trailing newline).
-std::string traceLine(long frame, double gameTimeSeconds, const Game& game, const Camera& camera);
 
 // Each line reaches the file whole in one write, so a run killed at any point leaves only
 // complete lines. The first failure (open, write or close) is kept; later lines are dropped.

@@ -1,9 +1,9 @@
 #include "app/WindowStartup.h"
 
 #include "app/Diagnostics.h"
-#include "app/Input.h"
 #include "app/Settings.h"
 #include "app/Startup.h"
+#include "app/WindowInput.h"
 #include "core/Log.h"
 #include "render/Framework.h"
 #include "render/HdrFramebuffer.h"
@@ -15,13 +15,36 @@
 
 namespace {
 
-// Where the window's framebuffer-size callback leaves the new size for the frame loop.
-PixelSize* framebufferSizeOf(GLFWwindow* window) { return static_cast<PixelSize*>(glfwGetWindowUserPointer(window)); }
+// GLFW's callbacks take no context of ours: the window's user pointer is its WindowInput, set
+// before any of them is.
+WindowInput& inputOf(GLFWwindow* window) { return *static_cast<WindowInput*>(glfwGetWindowUserPointer(window)); }
 
+void keyCallback(GLFWwindow* window, int key, int, int action, int mods)
+{
+    inputOf(window).keyEvent(window, key, action, mods);
+}
+void cursorPosCallback(GLFWwindow* window, double x, double y) { inputOf(window).cursorEvent(x, y); }
+void windowFocusCallback(GLFWwindow* window, int focused) { inputOf(window).focusEvent(focused != GLFW_FALSE); }
+void windowIconifyCallback(GLFWwindow* window, int iconified)
+{
+    inputOf(window).iconifyEvent(iconified != GLFW_FALSE);
+}
 void framebufferSizeCallback(GLFWwindow* window, int width, int height)
 {
-    if (PixelSize* size = framebufferSizeOf(window))
-        *size = {width, height};
+    inputOf(window).framebufferSizeEvent(width, height);
+}
+// Mouse buttons and the wheel do nothing; the callbacks exist so GLFW has somewhere to send them.
+void mouseButtonCallback(GLFWwindow*, int, int, int) {}
+void scrollCallback(GLFWwindow*, double, double) {}
+
+// Hides and captures the cursor for mouse look, with raw motion where the system has it and
+// the player wants it.
+void captureCursor(GLFWwindow* window, bool rawMotion)
+{
+    glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_DISABLED);
+    // Raw motion skips the desktop's pointer acceleration, so a turn is the hand's own.
+    if (rawMotion && glfwRawMouseMotionSupported())
+        glfwSetInputMode(window, GLFW_RAW_MOUSE_MOTION, GLFW_TRUE);
 }
 
 } // namespace
@@ -78,7 +101,7 @@ GLFWwindow* openWindow(const Settings& settings)
         glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
     }
 
-    if (!initFramework()) {
+    if (!frameworkContextReady()) {
         failStartup("Failed to init framework");
         return nullptr;
     }
@@ -88,11 +111,11 @@ GLFWwindow* openWindow(const Settings& settings)
     return window;
 }
 
-void connectInput(GLFWwindow* window, InputContext& context, InputRecorder* recorder, bool replay,
-                  bool benchmarking, const Settings& settings)
+void connectInput(GLFWwindow* window, WindowInput& input, InputRecorder* recorder, bool replay, bool benchmarking,
+                  const Settings& settings)
 {
-    setInputContext(&context);
-    setInputRecorder(recorder);
+    glfwSetWindowUserPointer(window, &input);
+    input.setRecorder(recorder);
     if (!replay) {
         glfwSetKeyCallback(window, keyCallback);
         glfwSetCursorPosCallback(window, cursorPosCallback);
@@ -108,11 +131,14 @@ void connectInput(GLFWwindow* window, InputContext& context, InputRecorder* reco
     captureCursor(window, settings.rawMouse);
 }
 
-void watchFramebufferSize(GLFWwindow* window, PixelSize& size)
+const PixelSize& watchFramebufferSize(GLFWwindow* window, WindowInput& input)
 {
+    PixelSize size;
     glfwGetFramebufferSize(window, &size.width, &size.height);
-    glfwSetWindowUserPointer(window, &size);
+    input.framebufferSizeEvent(size.width, size.height);
+    glfwSetWindowUserPointer(window, &input);
     glfwSetFramebufferSizeCallback(window, framebufferSizeCallback);
+    return input.framebufferSize();
 }
 
 RenderQuality renderQualityFor(const Settings& settings)

@@ -7,23 +7,23 @@
 #include <string>
 
 struct GLFWwindow;
-struct InputContext;
 class InputRecorder;
+class WindowInput;
 struct Settings;
 
-// GLFW, the window with a 4.3 core debug context, GLEW, the debug callback and the framework;
-// a player on a software rasteriser is told how to make it playable. On failure the reason is
-// reported as a start-up failure and the result is null.
+// GLFW, the window with a 4.3 core debug context, GLEW, the debug callback and the framework's
+// check of the context; a player on a software rasteriser is told how to make it playable. On
+// failure the reason is reported as a start-up failure and the result is null.
 GLFWwindow* openWindow(const Settings& settings);
 
-// The callbacks that feed the game the player's input. A replay hears only its recording; a
-// recording hears everything. context must outlive the window.
-void connectInput(GLFWwindow* window, InputContext& context, InputRecorder* recorder, bool replay,
-                  bool benchmarking, const Settings& settings);
+// The callbacks that feed the game the player's input, through input. A replay hears only its
+// recording; a recording hears everything. input must outlive the window.
+void connectInput(GLFWwindow* window, WindowInput& input, InputRecorder* recorder, bool replay, bool benchmarking,
+                  const Settings& settings);
 
-// Reads the framebuffer's size into size now and at every change from here on; size must
+// The framebuffer's size, read into input now and at every change from here on; input must
 // outlive the window.
-void watchFramebufferSize(GLFWwindow* window, PixelSize& size);
+const PixelSize& watchFramebufferSize(GLFWwindow* window, WindowInput& input);
 
 // The render quality the settings ask for, the samples within what the driver offers.
 RenderQuality renderQualityFor(const Settings& settings);

@@ -5,21 +5,19 @@
 #include "app/BenchmarkReport.h"
 #include "app/DisplayLoss.h"
 #include "app/FrameLoop.h"
-#include "app/Input.h"
 #include "app/RunFiles.h"
 #include "app/RunOptions.h"
 #include "app/Settings.h"
 #include "app/Startup.h"
 #include "app/StopSignals.h"
+#include "app/WindowInput.h"
 #include "app/WindowMode.h"
 #include "app/WindowStartup.h"
 #include "core/GameClock.h"
 #include "core/Log.h"
 #include "game/Camera.h"
 #include "game/Game.h"
-#include "game/GameGlobals.h"
 #include "physics/World.h"
-#include "render/Framework.h"
 #include "render/FrameTargets.h"
 #include "render/Renderer.h"
 #include "scene/AssetPrefetch.h"
@@ -44,16 +42,14 @@ int main(int argc, char** argv)
     const bool benchmarking = options.benchmark != BenchmarkMode::Off;
     const bool bare = options.benchmark == BenchmarkMode::Bare;
 
-    // The clock first: the Game's destructor still stops its timers through it, so it must
-    // outlive the Game.
+    // The clock first: the game's destructor still stops its timers through it, so it must
+    // outlive the game.
     core::GameClock clock(options.timeScale);
     if (options.fixedDt)
         clock.useFixedStep(*options.fixedDt);
     // A recorded game's timers act at frame boundaries, as its replay's will.
     if (files->replay || files->recorder)
         clock.useFixedStep(options.fixedDt.value_or(0.0));
-    // The process-wide objects, made in their fixed order before anything else happens.
-    auto game = std::make_unique<Game>();
     const Settings settings = loadPlayerSettings(options);
     Camera camera(settings.fov, static_cast<float>(settings.width) / static_cast<float>(settings.height),
                   settings.near, farPlaneFor(settings), settings.freeCamera);
@@ -61,10 +57,15 @@ int main(int argc, char** argv)
     // Ctrl-C and SIGTERM: a quit request, acted on like Escape after the frame's events.
     const StopSignals stopSignals;
     // The display can die at any moment from here on; never touch it again when it does.
+    // The world before the game played in it, so that it goes after the game; the game itself
+    // comes after the window and the programs, and until then there is nothing to stop.
+    std::unique_ptr<physics::World> world;
+    std::optional<Game> game;
     const DisplayLossHandler displayLoss([&game] {
-        game->shutdownTimers();
-        game->backgroundMusic.reset();
-        game->soundEngine.reset();
+        if (game) {
+            game->shutdownTimers();
+            game->closeSound();
+        }
     });
     // The level's images decode on the second core while the window and its context open.
     std::optional<AssetPrefetch> imagePrefetch;
@@ -76,11 +77,10 @@ int main(int argc, char** argv)
         return 1;
     camera.mouseSensitivity = settings.sensitivity;
     WindowMode windowMode(window, settings.width, settings.height);
-    InputContext inputContext{game.get(), &camera, settings.keys, settings.invertY, &windowMode};
-    connectInput(window, inputContext, files->recorder.get(), files->replay.has_value(), benchmarking, settings);
+    WindowInput input({nullptr, &camera, settings.keys, settings.invertY, &windowMode});
+    connectInput(window, input, files->recorder.get(), files->replay.has_value(), benchmarking, settings);
 
-    PixelSize framebufferSize;
-    watchFramebufferSize(window, framebufferSize);
+    const PixelSize& framebufferSize = watchFramebufferSize(window, input);
     if (framebufferSize.width > 0 && framebufferSize.height > 0)
         camera.setAspect(static_cast<double>(framebufferSize.width) / framebufferSize.height);
     glClearColor(0.45f, 0.45f, 0.45f, 1.0f);
@@ -102,33 +102,32 @@ int main(int argc, char** argv)
     report.height = framebufferSize.height;
     report.windowSeconds = (wallNowMs() - processStartMs) / 1000.0;
 
-    std::unique_ptr<physics::World> world;
     std::optional<Renderer> renderer;
-    game->camera = &camera;
-    game->clock = &clock;
     try {
         if (bare) {
             renderer.emplace(Renderer::PostProcessOnly{}, 1.0f);
         } else {
             world = std::make_unique<physics::World>();
-            game->scene = world.get();
-            if (benchmarking)
-                prepareBenchmarkGame(*game);
             const double initStartMs = wallNowMs();
             imagePrefetch->wait();
-            game->soundVolumes = settings.mute ? audio::Volumes{0.0f, 0.0f}
-                                               : audio::Volumes{settings.musicVolume, settings.effectsVolume};
             // Programs first: a broken one ends the process on the spot, before an audio
             // device and its mixer thread exist to be left open.
-            renderer.emplace(settings.freeCamera, game->view.fogActive, settings.brightness, hudOverComposite);
-            game->load();
+            const ViewOptions view;
+            renderer.emplace(settings.freeCamera, view.fogActive, settings.brightness, hudOverComposite);
+            game.emplace(GameSetup{.world = *world,
+                                   .clock = clock,
+                                   .camera = camera,
+                                   .soundVolumes = settings.mute ? audio::Volumes{0.0f, 0.0f}
+                                                                 : audio::Volumes{settings.musicVolume, settings.effectsVolume},
+                                   .view = view,
+                                   .rules = benchmarking ? benchmarkRules() : GameRules{}});
+            input.setGame(&*game);
             renderer->initHud();
             game->start();
             report.levelBuildSeconds = (wallNowMs() - initStartMs) / 1000.0;
         }
     } catch (const std::exception& e) {
         // A model or texture that cannot be loaded: name it and stop, as a start-up failure.
-        game->shutdownTimers();
         return failStartup(e.what());
     }
 
@@ -138,9 +137,9 @@ int main(int argc, char** argv)
                     .files = *files,
                     .stopSignals = stopSignals,
                     .clock = clock,
-                    .game = *game,
+                    .game = game ? &*game : nullptr,
                     .camera = camera,
-                    .world = world.get(),
+                    .input = input,
                     .renderer = *renderer,
                     .framebufferSize = framebufferSize,
                     .targets = targets,
@@ -149,25 +148,22 @@ int main(int argc, char** argv)
                     .processStartMs = processStartMs});
     while (loop.running()) {
         loop.beginFrame();     // the benchmark's warm-up and events; the frame's timing starts
-        loop.readInput();      // events, stop signals, the script, held keys
+        loop.readInput();      // events, stop signals, the script, held keys: the player's command
         loop.prepareTargets(); // a resize, then the scene target bound and cleared
-        loop.stepPhysics();
-        loop.updateGame();     // the game's update and the trace line
+        loop.simulate();       // the command, the physics steps, the game's update; the trace line
         loop.draw();           // describeFrame -> renderer -> composite; the screenshot
         loop.present();        // timing, title, clock, swap, the benchmark's figures
     }
     int exitCode = loop.exitCode();
-    if (options.benchmark == BenchmarkMode::Level)
-        report.ghosts = ghostsSpawned.load();
+    if (options.benchmark == BenchmarkMode::Level && game)
+        report.ghosts = game->snapshot().ghostsSpawned;
 
-    setInputRecorder(nullptr);
-    destroyFramework();
-    game->destroy();
+    input.setRecorder(nullptr);
+    // The game's timers are joined and its actors released while the world exists.
+    input.setGame(nullptr);
+    game.reset();
     // Every GL object is the renderer's: it goes while the context still exists.
     renderer.reset();
-    // The level's objects and models go before the world they were placed in.
-    game->level = Level();
-    game->scene = nullptr;
     world.reset();
     targets.reset();
     glfwTerminate();

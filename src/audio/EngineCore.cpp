@@ -13,7 +13,7 @@ std::unique_ptr<EngineCore> EngineCore::open(const SoundEngineOptions& options)
 EngineCore::EngineCore(AudioDevice device, const SoundEngineOptions& options)
     : device_(std::move(device)), clips_(options.streamLongerThanSeconds), effects_(options.effectSources),
       // Started now, not with the first music, so that play never pays for a new thread.
-      feeder_(std::make_shared<StreamFeeder>())
+      feeder_(std::make_shared<StreamFeeder>(device_))
 {
 }
 

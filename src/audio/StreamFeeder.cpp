@@ -7,7 +7,14 @@
 
 namespace audio::detail {
 
-StreamFeeder::StreamFeeder() : thread_([this] { run(); }) {}
+StreamFeeder::StreamFeeder(const AudioDevice& device)
+    : thread_([this, &device] {
+          device.useOnThisThread();
+          run();
+          device.leaveThisThread();
+      })
+{
+}
 
 StreamFeeder::~StreamFeeder()
 {

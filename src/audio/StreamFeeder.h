@@ -3,6 +3,7 @@
 // when nothing streams, and wakes at once when the main thread starts or stops a stream.
 #pragma once
 
+#include "audio/AudioDevice.h"
 #include "audio/StreamedClip.h"
 #include "audio/Voice.h"
 
@@ -16,7 +17,8 @@ namespace audio::detail {
 
 class StreamFeeder {
 public:
-    StreamFeeder();
+    // The feeder's thread plays through device's context; device outlives the feeder.
+    explicit StreamFeeder(const AudioDevice& device);
     // Ends every stream (their handles read as finished) and joins the thread.
     ~StreamFeeder();
     StreamFeeder(const StreamFeeder&) = delete;

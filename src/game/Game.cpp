@@ -3,106 +3,147 @@
 #include "audio/SoundEngine.h"
 #include "core/Log.h"
 #include "game/Camera.h"
-#include "game/CullingFrustum.h"
-#include "game/GameGlobals.h"
 #include "game/GameObject.h"
 #include "game/GhostFreeze.h"
 #include "game/ParticleEmitter.h"
 #include "game/Player.h"
-#include "game/Sound.h"
-#include "game/UserControllerHitReport.h"
 #include "physics/Actor.h"
 #include "physics/CharacterController.h"
 #include "physics/World.h"
 
-Game::Game() = default;
+Game::Game(const GameSetup& setup)
+    : world_(setup.world), clock_(setup.clock), camera_(setup.camera), rules_(setup.rules), view_(setup.view),
+      soundEngine_(audio::SoundEngine::create()), sounds_(soundEngine_.get())
+{
+    soundEngine_->setVolumes(setup.soundVolumes);
+    sounds_.preload();
+    try {
+        loadLevel();
+        player_ = std::make_unique<Player>(world_, contacts_);
+    } catch (...) {
+        // The level's timers may already run; they read this game until they are joined.
+        shutdownTimers();
+        throw;
+    }
+}
 
-// Timers first: they use the game's flags and clock until the moment they are joined.
+// Timers first: they use the game's state and clock until the moment they are joined. Then
+// the actors, while the world they were placed in still exists.
 Game::~Game()
 {
     shutdownTimers();
-    if (userControllerHitReport.game == this)
-        userControllerHitReport.game = nullptr;
-}
-
-void Game::ensureClock()
-{
-    if (clock)
-        return;
-    ownedClock_ = std::make_unique<core::GameClock>();
-    clock = ownedClock_.get();
-}
-
-void Game::init()
-{
-    load();
-    start();
-}
-
-void Game::load()
-{
-    ensureClock();
-    soundEngine = audio::SoundEngine::create();
-    soundEngine->setVolumes(soundVolumes);
-    preloadSounds(soundEngine.get());
-    userControllerHitReport.game = this;
-    loadLevel();
-    player = std::make_unique<Player>(*scene, soundEngine.get());
+    if (level_.groundPlane != nullptr) {
+        level_.groundPlane->release();
+        level_.groundPlane = nullptr;
+    }
+    if (player_)
+        player_->release();
+    backgroundMusic_.reset();
 }
 
 void Game::start()
 {
     startTitleTimer();
     startSurvivalTimer();
-    backgroundMusic = playBackgroundMusic(soundEngine.get());
+    backgroundMusic_ = sounds_.playBackgroundMusic();
+}
+
+void Game::step(const PlayerCommand& command, float deltaTime, int physicsSteps,
+                const std::function<void(StepStage)>& mark)
+{
+    applyCommand(command, deltaTime);
+    if (mark)
+        mark(StepStage::PlayerMoved);
+    for (int steps = physicsSteps; steps > 0; --steps)
+        world_.step(1.0f / 60.0f);
+    if (mark)
+        mark(StepStage::PhysicsStepped);
+    update(deltaTime);
+    if (mark)
+        mark(StepStage::Updated);
+}
+
+// The keys move the camera; in game mode the capsule follows the same displacement (on the
+// ground plane) after its jump and its fall, and the eye goes where the capsule ends up.
+void Game::applyCommand(const PlayerCommand& command, float deltaTime)
+{
+    Player* player = player_.get();
+    const bool crouched = player && player->crouched;
+    vec3 displacement(0.0f);
+    if (command.forward)
+        displacement += camera_.move(FORWARD, command.sprint, crouched, deltaTime);
+    if (command.backward)
+        displacement += camera_.move(BACKWARD, command.sprint, crouched, deltaTime);
+    if (command.left)
+        displacement += camera_.move(LEFT, command.sprint, crouched, deltaTime);
+    if (command.right)
+        displacement += camera_.move(RIGHT, command.sprint, crouched, deltaTime);
+    if (command.resetCamera)
+        camera_.resetPosition();
+    if (command.jump && player)
+        player->jump(deltaTime);
+    displacement.y = 0.0f;
+
+    if (camera_.freeCamera || !player || !player->controller)
+        return;
+    player->applyGravity(deltaTime);
+    player->move(displacement, deltaTime);
+    camera_.setPosition(vec3(player->controller->getPosition()));
+}
+
+void Game::toggleCrouch()
+{
+    if (player_ && player_->controller)
+        player_->toggleCrouch();
 }
 
 void Game::update(float deltaTime)
 {
-    timers.reapFinished();
-    if (soundEngine)
-        soundEngine->update();
+    timers_.reapFinished();
+    soundEngine_->update();
 
-    if (status.resetRequested) {
-        status.gameOver = false;
-        status.resetRequested = false;
+    if (state_.resetRequested) {
+        state_.gameOver = false;
+        state_.resetRequested = false;
         reset();
         return;
     }
 
     // A win and a death in the same game end it once, with the win music.
-    if (!status.gameOver && (playerWon || playerDead)) {
-        stopAndDrop(backgroundMusic);
-        if (playerWon)
-            playWinMusic(soundEngine.get());
-        status.gameOver = true;
+    if (!state_.gameOver && (state_.playerWon || state_.playerDead)) {
+        stopAndDrop(backgroundMusic_);
+        if (state_.playerWon)
+            sounds_.playWinMusic();
+        state_.gameOver = true;
         startResetTimer();
     }
 
     addSpawnedGhosts();
 
-    ghostCountSnapshot = ghostsSpawned.load();
-    ghostFreezeSnapshot = ghostFreezeRunning.load();
+    ObjectFrame objectFrame;
+    objectFrame.ghostCount = state_.ghostsSpawned.load();
+    objectFrame.ghostsFrozen = state_.ghostFreezeRunning.load();
+    objectFrame.ghostTeleportArmed = &state_.ghostTeleportArmed;
 
     // The freeze flag goes up here, before the timer thread exists, so the next frame cannot
     // start a second freeze.
-    if (ghostFreezeDue(backpackCollected, ghostFreezeSnapshot)) {
-        ghostFreezeRunning = true;
+    if (ghostFreezeDue(state_.backpackCollected, objectFrame.ghostsFrozen)) {
+        state_.ghostFreezeRunning = true;
         startGhostFreezeTimer();
     }
 
-    const dvec3 playerPosition = player && player->controller ? player->controller->getPosition() : dvec3(0.0);
-    for (std::size_t i = 0; i < level.objects.size(); ++i)
-        level.objects[i]->update(deltaTime, playerPosition);
+    objectFrame.playerPosition = player_ && player_->controller ? player_->controller->getPosition() : dvec3(0.0);
+    for (std::size_t i = 0; i < level_.objects.size(); ++i)
+        level_.objects[i]->update(deltaTime, objectFrame);
 
-    if (burstPosition != NoBurst) {
-        level.ownedParticleEmitters.push_back(std::make_unique<ParticleEmitter>(burstPosition));
-        level.particleEmitters.push_back(level.ownedParticleEmitters.back().get());
-        burstPosition = NoBurst;
+    if (state_.burstPosition != NoBurst) {
+        level_.ownedParticleEmitters.push_back(std::make_unique<ParticleEmitter>(state_.burstPosition, particles_));
+        level_.particleEmitters.push_back(level_.ownedParticleEmitters.back().get());
+        state_.burstPosition = NoBurst;
     }
-    const vec3 eye = camera != nullptr ? camera->getPosition() : vec3(0.0f);
-    for (ParticleEmitter* particles : level.particleEmitters)
-        particles->update(deltaTime, eye);
+    const vec3 eye = camera_.getPosition();
+    for (ParticleEmitter* particles : level_.particleEmitters)
+        particles->update(deltaTime, eye, random_);
 }
 
 // The ghosts come in the level's order, counted here as they enter the world: a ghost that
@@ -110,17 +151,18 @@ void Game::update(float deltaTime)
 // much as for the timer's next one, and none is ever added twice.
 void Game::addSpawnedGhosts()
 {
-    for (const GhostSpawnRequest& request : spawnQueue.takeAll()) {
-        if (request.game != generation_ || level.ghostsAdded >= level.ghosts.size())
+    for (const GhostSpawnRequest& request : spawnQueue_.takeAll()) {
+        if (request.game != generation_ || level_.ghostsAdded >= level_.ghosts.size())
             continue;
         try {
-            addObject(level.ghosts[level.ghostsAdded], vec3(request.x, -1.0f, request.z),
-                      physics::Geometry::box(vec3(0.5f, 0.6f, 0.5f)), "ghost", true, request.speedFraction);
-            ++level.ghostsAdded;
+            addObject(level_.ghosts[level_.ghostsAdded], vec3(request.x, -1.0f, request.z),
+                      physics::Geometry::box(vec3(0.5f, 0.6f, 0.5f)), "ghost", true,
+                      GhostSpeed{request.speedFraction, request.ghostsBefore});
+            ++level_.ghostsAdded;
         } catch (const std::exception&) {
             // The timer counted it when it asked; uncounting lets it ask again.
             core::printLine("No ghost created due to occupied position collision");
-            ghostsSpawned -= 1;
+            state_.ghostsSpawned -= 1;
         }
     }
 }
@@ -128,83 +170,74 @@ void Game::addSpawnedGhosts()
 void Game::stopTimers()
 {
     stopToken_.requestStop();
-    if (clock)
-        clock->interrupt();
+    clock_.interrupt();
 }
 
 void Game::shutdownTimers()
 {
     stopToken_.requestStop();
     shutdownToken_.requestStop();
-    if (clock)
-        clock->interrupt();
-    timers.joinAll();
+    clock_.interrupt();
+    timers_.joinAll();
 }
 
 void Game::setPaused(bool paused)
 {
-    ensureClock();
     if (paused)
-        clock->pause();
+        clock_.pause();
     else
-        clock->resume();
-    if (soundEngine)
-        soundEngine->setPaused(paused);
+        clock_.resume();
+    soundEngine_->setPaused(paused);
 }
 
-FrameView Game::describeFrame() const
+void Game::closeSound()
 {
-    FrameView frame;
-    if (camera != nullptr) {
-        frame.camera.view = camera->getViewMatrix();
-        frame.camera.viewProjection = camera->getViewProjectionMatrix();
-        frame.camera.eye = camera->getPosition();
-        frame.camera.front = camera->front;
-        frame.camera.freeCamera = camera->freeCamera;
-    }
-    frame.fogActive = view.fogActive;
-    frame.models.reserve(level.ownedModels.size());
-    for (const auto& model : level.ownedModels)
-        frame.models.push_back(model.get());
-    frame.objects.reserve(level.objects.size());
-    if (view.cullingEnabled && camera != nullptr) {
-        const Frustum frustum = cullingFrustum(*camera);
-        for (const GameObject* object : level.objects)
-            if (object->isOnFrustum(frustum))
-                frame.objects.push_back(object);
-        core::printLine("Total object count: " + std::to_string(level.objects.size()) +
-                        "; Displayed object count: " + std::to_string(frame.objects.size()));
-    } else {
-        frame.objects.assign(level.objects.begin(), level.objects.end());
-    }
-    frame.particleEmitters.assign(level.particleEmitters.begin(), level.particleEmitters.end());
-    frame.hud.showHud = view.showHud;
-    frame.hud.lives = lives.load();
-    frame.hud.remainingSeconds = rules.survivalSeconds - status.elapsedSeconds.load();
-    frame.hud.playerWon = playerWon.load();
-    frame.hud.playerDead = playerDead.load();
-    frame.hud.showTitle = status.showTitle.load();
-    frame.hud.paused = isPaused();
-    if (view.physicsDebugDraw)
-        frame.debugWorld = scene;
-    return frame;
+    backgroundMusic_.reset();
+    sounds_ = GameSounds();
+    soundEngine_.reset();
 }
 
-void Game::destroy()
+void Game::keepLivesAtLeast(int lives)
 {
-    // Timers read the game until they are joined; nothing is released before that.
-    shutdownTimers();
-    if (level.groundPlane != nullptr) {
-        level.groundPlane->release();
-        level.groundPlane = nullptr;
+    if (state_.lives.load() < lives)
+        state_.lives = lives;
+}
+
+GameSnapshot Game::snapshot() const
+{
+    GameSnapshot s;
+    s.lives = state_.lives.load();
+    s.playerDead = state_.playerDead.load();
+    s.playerWon = state_.playerWon.load();
+    s.invincible = state_.invincible.load();
+    s.backpackCollected = state_.backpackCollected.load();
+    s.ghostFreezeRunning = state_.ghostFreezeRunning.load();
+    s.ghostTeleportArmed = state_.ghostTeleportArmed.load();
+    s.gameOver = state_.gameOver.load();
+    s.resetRequested = state_.resetRequested.load();
+    s.showTitle = state_.showTitle.load();
+    s.paused = isPaused();
+    s.crouched = player_ && player_->crouched;
+    s.musicOn = backgroundMusic_ != nullptr;
+    s.elapsedSeconds = state_.elapsedSeconds.load();
+    s.ghostsSpawned = state_.ghostsSpawned.load();
+    s.ghostsInLevel = level_.ghosts.size();
+    s.game = generation_;
+    if (player_ && player_->controller)
+        s.player = player_->controller->getPosition();
+    return s;
+}
+
+std::vector<ObjectSnapshot> Game::objectSnapshots() const
+{
+    std::vector<ObjectSnapshot> out;
+    out.reserve(level_.objects.size());
+    for (const GameObject* object : level_.objects) {
+        const physics::Actor* actor = object->staticActor ? object->staticActor : object->dynamicActor;
+        if (!actor)
+            continue;
+        out.push_back(ObjectSnapshot{actor->name(), actor->getGlobalPose().position,
+                                     actor->name() == "ghost" ? object->speed : 0.0f});
     }
-    if (player)
-        player->release();
-    for (ParticleEmitter* particles : level.particleEmitters)
-        particles->release();
-    // The lists let go of their storage; the level still owns what they pointed to.
-    std::vector<GameObject*>().swap(level.treeBoxes);
-    std::vector<ParticleEmitter*>().swap(level.particleEmitters);
-    std::vector<GameObject*>().swap(level.objects);
-    backgroundMusic.reset();
+    return out;
 }

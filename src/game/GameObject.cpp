@@ -1,9 +1,7 @@
 #include "game/GameObject.h"
 
 #include "core/Log.h"
-#include "core/Random.h"
 #include "game/Game.h"
-#include "game/GameGlobals.h"
 #include "game/GhostChase.h"
 #include "physics/Actor.h"
 #include "physics/World.h"
@@ -25,7 +23,7 @@ GameObject::GameObject(Model* model) : model(model)
 
 GameObject::~GameObject() { --live_; }
 
-void GameObject::update(float deltaTime, dvec3 playerPosition)
+void GameObject::update(float deltaTime, const ObjectFrame& frame)
 {
     physics::Actor* actor = staticActor;
     float scale = 1.0f;
@@ -37,12 +35,13 @@ void GameObject::update(float deltaTime, dvec3 playerPosition)
             return;
         }
         const std::string& name = actor->name();
-        if (name == "ghost" && !ghostFreezeSnapshot) {
+        if (name == "ghost" && !frame.ghostsFrozen) {
             const physics::Transform pose = actor->getGlobalPose();
-            const GhostChase chase = chaseStep(pose.position, playerPosition, speed, deltaTime);
-            // The teleport permission is spent by the first ghost that qualifies.
-            if (chase.distance < 8.0f && ghostCountSnapshot > 2 && ghostTeleportArmed.exchange(false)) {
-                actor->setGlobalPose(physics::Transform{quat(1, 0, 0, 0), teleportPosition(chase.toAim, playerPosition)});
+            const GhostChase chase = chaseStep(pose.position, frame.playerPosition, speed, deltaTime);
+            if (chase.distance < 8.0f && frame.ghostCount > 2 && frame.ghostTeleportArmed &&
+                frame.ghostTeleportArmed->exchange(false)) {
+                actor->setGlobalPose(
+                    physics::Transform{quat(1, 0, 0, 0), teleportPosition(chase.toAim, frame.playerPosition)});
             } else {
                 physics::Transform target = pose;
                 target.position = pose.position + pose.rotation * chase.step;
@@ -92,7 +91,7 @@ bool GameObject::isOnFrustum(const Frustum& frustum) const
 }
 
 void Game::addObject(GameObject* object, vec3 position, const physics::Geometry& geometry, const char* name,
-                     bool dynamic, double ghostSpeedFraction)
+                     bool dynamic, std::optional<GhostSpeed> ghost)
 {
     if (!object->hasMaterial) {
         object->material = DefaultMaterial;
@@ -102,15 +101,15 @@ void Game::addObject(GameObject* object, vec3 position, const physics::Geometry&
     const std::string_view kind = name;
 
     if (!dynamic) {
-        object->staticActor = scene->createStatic(object->pose, geometry, object->material, name);
+        object->staticActor = world_.createStatic(object->pose, geometry, object->material, name);
     } else {
-        physics::Actor* actor = scene->createDynamic(object->pose, geometry, object->material, 0.5f, name);
+        physics::Actor* actor = world_.createDynamic(object->pose, geometry, object->material, 0.5f, name);
         object->dynamicActor = actor;
         if (kind == "ghost") {
             actor->setGravityEnabled(false);
             actor->setKinematic(true);
-            const double fraction = ghostSpeedFraction >= 0.0 ? ghostSpeedFraction : core::randFraction();
-            object->speed = static_cast<float>(fraction + 2.5 + (ghostCountSnapshot > 4 ? 2.0 : 0.0));
+            const GhostSpeed drawn = ghost ? *ghost : GhostSpeed{random_.fraction(), state_.ghostsSpawned.load()};
+            object->speed = static_cast<float>(drawn.fraction + 2.5 + (drawn.ghostsBefore > 4 ? 2.0 : 0.0));
         } else if (kind == "backpack" || kind == "grail") {
             actor->setGravityEnabled(false);
             actor->setAngularDamping(0.0f);
@@ -123,7 +122,7 @@ void Game::addObject(GameObject* object, vec3 position, const physics::Geometry&
     }
 
     if (kind == "treeBBox")
-        level.treeBoxes.push_back(object);
+        level_.treeBoxes.push_back(object);
     else
-        level.objects.push_back(object);
+        level_.objects.push_back(object);
 }

@@ -14,6 +14,16 @@ namespace physics {
 class Actor;
 }
 
+// What every object sees of its game in one frame, taken once at the top of the update so that
+// all ghosts agree on it.
+struct ObjectFrame {
+    dvec3 playerPosition{0.0};
+    int ghostCount = 0;       // ghosts spawned so far
+    bool ghostsFrozen = false; // the backpack's freeze runs
+    // The one near-player teleport's permission, spent by the first ghost that qualifies.
+    std::atomic<bool>* ghostTeleportArmed = nullptr;
+};
+
 class GameObject {
 public:
     GameObject();
@@ -35,7 +45,7 @@ public:
     std::optional<Sphere> boundingVolume;
 
     // The ghost chase and the item display tweaks, then the model matrix from the actor.
-    void update(float deltaTime, dvec3 playerPosition);
+    void update(float deltaTime, const ObjectFrame& frame);
     // Releases the actor (removing it from the world) and forgets it.
     void releaseActor();
     bool isOnFrustum(const Frustum& frustum) const;

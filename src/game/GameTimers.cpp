@@ -6,17 +6,16 @@
 // then reads in the order things happened, whatever the scheduler does.
 #include "core/Log.h"
 #include "game/Game.h"
-#include "game/GameGlobals.h"
 #include "game/GhostFreeze.h"
 
 #include <string>
 
 void Game::runTimer(std::uint64_t game, std::function<void()> body)
 {
-    core::GameClock* timerClock = clock;
+    core::GameClock* timerClock = &clock_;
     timerClock->timerStarting();
     try {
-        timers.start(game, [timerClock, body = std::move(body)] {
+        timers_.start(game, [timerClock, body = std::move(body)] {
             struct SignOff {
                 core::GameClock* clock;
                 ~SignOff() { clock->timerEnded(); }
@@ -32,9 +31,9 @@ void Game::runTimer(std::uint64_t game, std::function<void()> body)
 void Game::startCountdown(std::uint64_t game, const core::StopToken& token, double durationMs,
                           std::function<void()> expired, const char* stoppedLine)
 {
-    const double startMs = clock->nowMs();
+    const double startMs = clock_.nowMs();
     runTimer(game, [this, token, startMs, durationMs, expired = std::move(expired), stoppedLine] {
-        if (clock->waitUntil(startMs, durationMs, token) == core::WaitResult::Expired)
+        if (clock_.waitUntil(startMs, durationMs, token) == core::WaitResult::Expired)
             expired();
         else if (stoppedLine != nullptr)
             core::printLine(stoppedLine);
@@ -43,24 +42,24 @@ void Game::startCountdown(std::uint64_t game, const core::StopToken& token, doub
 
 void Game::startTitleTimer()
 {
-    status.showTitle = true;
+    state_.showTitle = true;
     core::printBlankThenLine("Started title timer");
-    startCountdown(generation_, stopToken_, 5000.0, [this] { status.showTitle = false; }, "Stopped title timer...");
+    startCountdown(generation_, stopToken_, 5000.0, [this] { state_.showTitle = false; }, "Stopped title timer...");
 }
 
 void Game::startSurvivalTimer()
 {
-    status.elapsedSeconds = 0; // the countdown shows the full length from the first frame of a game
-    const double durationMs = rules.survivalSeconds * 1000.0;
+    state_.elapsedSeconds = 0; // the countdown shows the full length from the first frame of a game
+    const double durationMs = rules_.survivalSeconds * 1000.0;
     const core::StopToken token = stopToken_;
-    const double startMs = clock->nowMs();
+    const double startMs = clock_.nowMs();
     core::printBlankThenLine("Started survival timer");
     runTimer(generation_, [this, token, startMs, durationMs] {
-        const auto publish = [this](double elapsedMs) { status.elapsedSeconds = static_cast<int>(elapsedMs / 1000.0); };
-        if (clock->waitUntil(startMs, durationMs, token, publish) == core::WaitResult::Expired) {
+        const auto publish = [this](double elapsedMs) { state_.elapsedSeconds = static_cast<int>(elapsedMs / 1000.0); };
+        if (clock_.waitUntil(startMs, durationMs, token, publish) == core::WaitResult::Expired) {
             core::printBlankThenLine("Time is up! You survived!");
             core::printLine("Congratulations!");
-            playerWon = true;
+            state_.playerWon = true;
         } else {
             core::printLine("Stopped survival timer...");
         }
@@ -69,13 +68,13 @@ void Game::startSurvivalTimer()
 
 void Game::startResetTimer()
 {
-    status.resetRequested = false;
+    state_.resetRequested = false;
     core::printBlankThenLine("Started reset timer");
     startCountdown(
         generation_, stopToken_, 500.0,
         [this] {
             core::printBlankThenLine("---------- RESETTING GAME ----------");
-            status.resetRequested = true;
+            state_.resetRequested = true;
         },
         "Stopped reset timer...");
 }
@@ -84,31 +83,31 @@ void Game::startResetTimer()
 // and only shutdown stops it.
 void Game::startInvincibilityTimer()
 {
-    invincible = true;
+    state_.invincible = true;
     core::printBlankThenLine("Invincible for " + std::to_string(3) + " seconds");
-    startCountdown(TimerThreads::NoGame, shutdownToken_, 3000.0, [] { invincible = false; }, nullptr);
+    startCountdown(TimerThreads::NoGame, shutdownToken_, 3000.0, [this] { state_.invincible = false; }, nullptr);
 }
 
-// Game::update raises ghostFreezeRunning before starting this. Its stop message has always
+// The update raises ghostFreezeRunning before starting this. Its stop message has always
 // called it the teleport timer; players' logs are compared against that text.
 void Game::startGhostFreezeTimer()
 {
-    startCountdown(generation_, stopToken_, rules.ghostFreezeSeconds * 1000.0,
-                   [] { endGhostFreeze(backpackCollected, ghostFreezeRunning); }, "Stopped ghost teleport timer...");
+    startCountdown(generation_, stopToken_, rules_.ghostFreezeSeconds * 1000.0,
+                   [this] { endGhostFreeze(state_.backpackCollected, state_.ghostFreezeRunning); }, "Stopped ghost teleport timer...");
 }
 
 // Once per game, after its interval, grants the one near-player teleport (the first ghost
 // within 8 units once three have spawned is thrown to the player's far side), then ends.
 void Game::startGhostTeleportTimer()
 {
-    const double durationMs = rules.ghostTeleportInterval * 1000.0;
+    const double durationMs = rules_.ghostTeleportInterval * 1000.0;
     const core::StopToken token = stopToken_;
-    const double startMs = clock->nowMs();
+    const double startMs = clock_.nowMs();
     runTimer(generation_, [this, token, startMs, durationMs] {
-        if (ghostTeleportArmed && status.gameOver)
+        if (state_.ghostTeleportArmed && state_.gameOver)
             return;
-        if (clock->waitUntil(startMs, durationMs, token) == core::WaitResult::Expired)
-            ghostTeleportArmed = true;
+        if (clock_.waitUntil(startMs, durationMs, token) == core::WaitResult::Expired)
+            state_.ghostTeleportArmed = true;
         else
             core::printLine("Stopped ghost teleport timer...");
     });

@@ -12,7 +12,8 @@ struct GhostSpawnRequest {
     std::uint64_t game;        // the game the timer belongs to; requests of older games are dropped
     float x;
     float z;
-    double speedFraction;      // rand() / 32767.0, drawn on the spawn thread
+    double speedFraction;      // a fraction drawn on the spawn thread
+    int ghostsBefore;          // ghosts spawned before this one: the later ones are faster
 };
 
 class GhostSpawnQueue {

@@ -1,4 +1,4 @@
-// A burst of pale specks where a ghost hit the player: spawns into the shared particle pool,
+// A burst of pale specks where a ghost hit the player: spawns into its game's particle pool,
 // ages it, and lays the live particles out far to near for whoever draws them. No GL: the
 // game makes and updates these in headless tests too.
 #pragma once
@@ -11,13 +11,14 @@
 
 class ParticleEmitter {
 public:
-    // A new burst ends every particle of the earlier ones.
-    explicit ParticleEmitter(vec3 position);
+    // A new burst ends every particle of the earlier ones in the pool.
+    ParticleEmitter(vec3 position, ParticlePool& pool);
     ParticleEmitter(const ParticleEmitter&) = delete;
     ParticleEmitter& operator=(const ParticleEmitter&) = delete;
 
-    // Spawns this frame's share, then ages the whole pool; eye orders it far to near.
-    void update(float dt, const vec3& eye);
+    // Spawns this frame's share (drawn from random), then ages the whole pool; eye orders it
+    // far to near.
+    void update(float dt, const vec3& eye, core::Random& random);
     // Frees the arrays; the emitter still runs the pool but has nothing to draw.
     void release();
 
@@ -33,6 +34,7 @@ public:
     void setSpawnRate(float rate) { spawnRate_ = rate; }
 
 private:
+    ParticlePool* pool_;
     vec3 position_;
     float spawnRate_ = 6000.0f;
     int count_ = 0;

@@ -1,30 +1,25 @@
 #include "game/ParticlePool.h"
 
-#include "core/Random.h"
-
 #include <algorithm>
 
-std::array<Particle, MaxParticles> particlePool{};
-int lastUsedParticle = 0;
-
-int findFreeParticle() {
-    for (int i = lastUsedParticle; i < MaxParticles; ++i) {
-        if (particlePool[i].life < 0.0f) {
-            lastUsedParticle = i;
+int ParticlePool::findFree() {
+    for (int i = lastUsed_; i < MaxParticles; ++i) {
+        if (particles_[i].life < 0.0f) {
+            lastUsed_ = i;
             return i;
         }
     }
-    for (int i = 0; i < lastUsedParticle; ++i) {
-        if (particlePool[i].life < 0.0f) {
-            lastUsedParticle = i;
+    for (int i = 0; i < lastUsed_; ++i) {
+        if (particles_[i].life < 0.0f) {
+            lastUsed_ = i;
             return i;
         }
     }
     return 0; // all busy: entry 0 is overwritten
 }
 
-void freeAllParticles() {
-    for (Particle& p : particlePool) {
+void ParticlePool::freeAll() {
+    for (Particle& p : particles_) {
         p.life = -1.0f;
         p.cameraDistance = -1.0f;
     }
@@ -36,24 +31,24 @@ int particlesToSpawn(float spawnRate, float dt) {
     return std::max(0, std::min(byFrame, capped));
 }
 
-void spawnParticle(Particle& p, const vec3& position) {
+void spawnParticle(Particle& p, const vec3& position, core::Random& random) {
     p.life = 5.0f;
     p.position = position;
-    auto unit = [] { return static_cast<float>(core::rand() % 2000 - 1000) / 1000.0f; };
+    auto unit = [&random] { return static_cast<float>(random.next() % 2000 - 1000) / 1000.0f; };
     const float ux = unit();
     const float uy = unit();
     const float uz = unit();
     p.speed = vec3(ux * 0.7f, uy * 0.7f + 4.0f, uz * 0.7f);
-    p.r = static_cast<std::uint8_t>(176 + core::rand() % 80);
-    p.g = static_cast<std::uint8_t>(176 + core::rand() % 80);
-    p.b = static_cast<std::uint8_t>(236 + core::rand() % 20);
-    p.a = static_cast<std::uint8_t>((core::rand() % 256) / 3);
-    p.size = static_cast<float>(core::rand() % 1000) / 10000.0f + 0.01f;
+    p.r = static_cast<std::uint8_t>(176 + random.next() % 80);
+    p.g = static_cast<std::uint8_t>(176 + random.next() % 80);
+    p.b = static_cast<std::uint8_t>(236 + random.next() % 20);
+    p.a = static_cast<std::uint8_t>((random.next() % 256) / 3);
+    p.size = static_cast<float>(random.next() % 1000) / 10000.0f + 0.01f;
 }
 
-int advanceParticles(float dt, const vec3& eye, float* positionData, std::uint8_t* colorData) {
+int ParticlePool::advance(float dt, const vec3& eye, float* positionData, std::uint8_t* colorData) {
     int count = 0;
-    for (Particle& p : particlePool) {
+    for (Particle& p : particles_) {
         if (p.life <= 0.0f) continue;
         p.life -= dt;
         if (p.life > 0.0f) {
@@ -80,6 +75,6 @@ int advanceParticles(float dt, const vec3& eye, float* positionData, std::uint8_
             p.cameraDistance = -1.0f;
         }
     }
-    std::sort(particlePool.begin(), particlePool.end());
+    std::sort(particles_.begin(), particles_.end());
     return count;
 }

@@ -1,7 +1,9 @@
-// The one pool of particles shared by every burst emitter in the program. Main thread only.
+// The pool of particles every burst of one game shares: a new burst ends the earlier ones'
+// particles, and the pool lives on across levels. Main thread only.
 #pragma once
 
 #include "core/Math.h"
+#include "core/Random.h"
 
 #include <array>
 #include <cstdint>
@@ -20,24 +22,29 @@ struct Particle {
 
 inline constexpr int MaxParticles = 600;
 
-extern std::array<Particle, MaxParticles> particlePool;
-// Where the search for a free entry starts.
-extern int lastUsedParticle;
+class ParticlePool {
+public:
+    // Index of a free entry, searching from the last one used and wrapping; 0 when none is free.
+    int findFree();
+    // Ends every particle: what starting a burst does.
+    void freeAll();
+    // Ages and moves every live particle, writes the survivors' (position, size) and colour
+    // into the arrays (4 entries each, when given), then sorts the pool far to near.
+    // Returns how many were written.
+    int advance(float dt, const vec3& eye, float* positionData, std::uint8_t* colorData);
 
-// Index of a free entry, searching from lastUsedParticle and wrapping; 0 when none is free.
-int findFreeParticle();
+    Particle& operator[](int index) { return particles_[static_cast<std::size_t>(index)]; }
+    const std::array<Particle, MaxParticles>& particles() const { return particles_; }
+    int lastUsed() const { return lastUsed_; }
 
-// Ends every particle: what constructing an emitter does.
-void freeAllParticles();
+private:
+    std::array<Particle, MaxParticles> particles_{};
+    int lastUsed_ = 0; // where the search for a free entry starts
+};
 
 // How many particles an emitter spawns this update: 0.016 s worth at most, whatever dt is.
 int particlesToSpawn(float spawnRate, float dt);
 
-// A new particle at position, with its speed, colour and size drawn from core::rand() in the
+// A new particle at position, with its speed, colour and size drawn from random in the
 // order x, y, z, r, g, b, a, size.
-void spawnParticle(Particle& particle, const vec3& position);
-
-// Ages and moves every live particle of the pool, writes the survivors' (position, size) and
-// colour into the arrays (4 entries each, when given), then sorts the pool far to near.
-// Returns how many were written.
-int advanceParticles(float dt, const vec3& eye, float* positionData, std::uint8_t* colorData);
+void spawnParticle(Particle& particle, const vec3& position, core::Random& random);

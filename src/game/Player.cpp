@@ -1,23 +1,16 @@
 #include "game/Player.h"
 
 #include "core/Log.h"
-#include "game/GameGlobals.h"
-#include "game/UserControllerHitReport.h"
 #include "game/VerticalTicks.h"
 #include "physics/World.h"
 
 #include <cmath>
 
-vec3 pushVector{0.0f};
-audio::SoundEngine* soundEngineRef = nullptr;
-
-Player::Player(physics::World& scene, audio::SoundEngine* soundEngine, physics::ControllerHitReport* report)
+Player::Player(physics::World& scene, physics::ControllerHitReport& report)
     : scene(&scene),
       slopeLimit(static_cast<float>(std::cos(30.0 * 3.14159265358979323846 / 180.0))),
       startPosition(0.0, static_cast<double>(standingHeight), 0.0)
 {
-    soundEngineRef = soundEngine;
-
     physics::CapsuleControllerDesc desc;
     desc.position = startPosition;
     desc.upDirection = upDirection;
@@ -25,7 +18,7 @@ Player::Player(physics::World& scene, audio::SoundEngine* soundEngine, physics::
     desc.maxJumpHeight = jumpHeight;
     desc.contactOffset = contactOffset;
     desc.stepOffset = stepOffset;
-    desc.reportCallback = report ? report : &userControllerHitReport;
+    desc.reportCallback = &report;
     desc.material = physics::Material{0.1f, 0.1f, 0.1f};
     desc.radius = radius;
     desc.height = standingHeight;
@@ -119,7 +112,6 @@ void Player::toggleCrouch()
 
 void Player::reset()
 {
-    resetGameGlobals();
     if (controller)
         controller->setPosition(startPosition);
 }

@@ -11,19 +11,11 @@
 namespace physics {
 class World;
 }
-namespace audio {
-class SoundEngine;
-}
-
-// Ten times the player's latest displacement: the push a stone gets when walked into.
-extern vec3 pushVector;
-// The sound engine as the contact handler sees it; stored by the Player constructor.
-extern audio::SoundEngine* soundEngineRef;
 
 class Player {
 public:
-    // Contacts go to report; by default the game's contact handler.
-    Player(physics::World& scene, audio::SoundEngine* soundEngine, physics::ControllerHitReport* report = nullptr);
+    // What the capsule touches while it moves is reported to report.
+    Player(physics::World& scene, physics::ControllerHitReport& report);
     ~Player();
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
@@ -48,6 +40,8 @@ public:
     float stepOffset = 0.01f;
     float contactOffset = 0.001f;
     dvec3 startPosition;
+    // Ten times the latest displacement: the push a stone gets when walked into.
+    vec3 pushVector{0.0f};
     // Game time the latest jump spent rising and falling, to the tick it landed in.
     double airSeconds = 0.0;
 
@@ -57,7 +51,7 @@ public:
     void applyGravity(float deltaTime);
     void jump(float deltaTime);
     void toggleCrouch();
-    // Back to the start of a game: the game globals and the capsule's place.
+    // Back to the start of a game: the capsule's place.
     void reset();
     // Takes the capsule out of the world; the player moves no more.
     void release();

@@ -1,10 +1,8 @@
 #include "game/Camera.h"
 #include "game/Game.h"
-#include "game/GameGlobals.h"
 #include "game/GameObject.h"
 #include "game/ParticleEmitter.h"
 #include "game/Player.h"
-#include "game/Sound.h"
 #include "physics/Actor.h"
 #include "scene/Model.h"
 
@@ -17,30 +15,29 @@ void Game::reset()
 {
     const std::uint64_t oldGame = generation_;
     stopTimers();
-    timers.joinGame(oldGame);
-    spawnQueue.clear();
+    timers_.joinGame(oldGame);
+    spawnQueue_.clear();
 
-    ghostsSpawned = 0;
-    ghostTeleportArmed = false;
-    if (player)
-        player->reset();
+    state_.resetForNewGame();
+    if (player_)
+        player_->reset();
     // This frame is drawn after the reset, from the camera that input placed at the old game's
     // player; it must show the new game instead.
-    if (camera && !camera->freeCamera && player && player->controller)
-        camera->setPosition(vec3(player->controller->getPosition()));
+    if (!camera_.freeCamera && player_ && player_->controller)
+        camera_.setPosition(vec3(player_->controller->getPosition()));
 
-    for (GameObject* object : level.objects)
+    for (GameObject* object : level_.objects)
         object->releaseActor();
-    for (GameObject* object : level.treeBoxes)
+    for (GameObject* object : level_.treeBoxes)
         object->releaseActor();
-    if (level.groundPlane) {
-        level.groundPlane->release();
-        level.groundPlane = nullptr;
+    if (level_.groundPlane) {
+        level_.groundPlane->release();
+        level_.groundPlane = nullptr;
     }
-    level.objects.clear();
-    level.particleEmitters.clear();
-    level.treeBoxes.clear();
-    level = Level();
+    level_.objects.clear();
+    level_.particleEmitters.clear();
+    level_.treeBoxes.clear();
+    level_ = Level();
     // Hand the old level's pages back before the new one is built, so a long session of
     // games keeps a steady footprint instead of a high-water mark.
     malloc_trim(0);
@@ -48,6 +45,6 @@ void Game::reset()
     ++generation_;
     stopToken_ = core::StopToken();
     loadLevel();
-    backgroundMusic = playBackgroundMusic(soundEngine.get());
+    backgroundMusic_ = sounds_.playBackgroundMusic();
     startSurvivalTimer();
 }

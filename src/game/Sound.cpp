@@ -2,42 +2,49 @@
 
 #include "audio/SoundEngine.h"
 
-#include <map>
-#include <string>
-
-std::shared_ptr<audio::Sound> stoneSound;
-
-namespace {
-
-std::map<std::string, int, std::less<>>& tally()
+std::shared_ptr<audio::Sound> GameSounds::play(const char* file, bool loop, bool track, bool music)
 {
-    static std::map<std::string, int, std::less<>> counts;
-    return counts;
-}
-
-std::shared_ptr<audio::Sound> play(audio::SoundEngine* engine, const char* file, bool loop, bool track,
-                                   audio::Channel channel = audio::Channel::Effects)
-{
-    ++tally()[file];
-    if (!engine)
+    ++tally_[file];
+    if (!engine_)
         return nullptr;
-    return engine->play2D(file, loop, track, channel);
+    return engine_->play2D(file, loop, track, music ? audio::Channel::Music : audio::Channel::Effects);
 }
 
-} // namespace
-
-std::shared_ptr<audio::Sound> playBackgroundMusic(audio::SoundEngine* engine)
+void GameSounds::preload()
 {
-    return play(engine, sound::BackgroundMusic, true, true, audio::Channel::Music);
-}
-
-void preloadSounds(audio::SoundEngine* engine)
-{
-    if (!engine)
+    if (!engine_)
         return;
     for (const char* file : {sound::BackgroundMusic, sound::WinMusic, sound::StoneRolling, sound::GhostHit1,
                              sound::GhostHit2, sound::GhostHit3, sound::CollectItem})
-        engine->preload(file);
+        engine_->preload(file);
+}
+
+std::shared_ptr<audio::Sound> GameSounds::playBackgroundMusic() { return play(sound::BackgroundMusic, true, true, true); }
+
+void GameSounds::playWinMusic() { play(sound::WinMusic, false, false, true); }
+
+void GameSounds::playStoneRolling()
+{
+    if (stoneSound_ && !stoneSound_->isFinished())
+        return;
+    stoneSound_.reset();
+    stoneSound_ = play(sound::StoneRolling, false, true);
+}
+
+void GameSounds::playGhostHit(int livesBefore)
+{
+    if (const char* file = ghostHitSound(livesBefore))
+        play(file, false, false);
+}
+
+void GameSounds::playCollectItem() { play(sound::CollectItem, false, false); }
+
+void GameSounds::playFall() { play(sound::GhostHit3, false, false); }
+
+int GameSounds::timesPlayed(std::string_view file) const
+{
+    const auto it = tally_.find(file);
+    return it == tally_.end() ? 0 : it->second;
 }
 
 void stopAndDrop(std::shared_ptr<audio::Sound>& sound)
@@ -46,16 +53,6 @@ void stopAndDrop(std::shared_ptr<audio::Sound>& sound)
         return;
     sound->stop();
     sound.reset();
-}
-
-void playWinMusic(audio::SoundEngine* engine) { play(engine, sound::WinMusic, false, false, audio::Channel::Music); }
-
-void playStoneRolling(audio::SoundEngine* engine)
-{
-    if (stoneSound && !stoneSound->isFinished())
-        return;
-    stoneSound.reset();
-    stoneSound = play(engine, sound::StoneRolling, false, true);
 }
 
 const char* ghostHitSound(int livesBefore)
@@ -68,21 +65,3 @@ const char* ghostHitSound(int livesBefore)
     default: return nullptr;
     }
 }
-
-void playGhostHit(audio::SoundEngine* engine, int livesBefore)
-{
-    if (const char* file = ghostHitSound(livesBefore))
-        play(engine, file, false, false);
-}
-
-void playCollectItem(audio::SoundEngine* engine) { play(engine, sound::CollectItem, false, false); }
-
-void playFall(audio::SoundEngine* engine) { play(engine, sound::GhostHit3, false, false); }
-
-int timesPlayed(std::string_view file)
-{
-    const auto it = tally().find(file);
-    return it == tally().end() ? 0 : it->second;
-}
-
-void resetSoundTally() { tally().clear(); }

@@ -14,6 +14,6 @@ struct SpawnArea {
     {
     }
 
-    // One draw from this thread's generator.
-    float randomCoordinate() const { return static_cast<float>(core::rand() % cells) - half; }
+    // One draw from the given sequence.
+    float randomCoordinate(core::Random& random) const { return static_cast<float>(random.next() % cells) - half; }
 };

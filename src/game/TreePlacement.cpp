@@ -24,28 +24,28 @@ bool crowded(float x, float z, const std::vector<vec3>& trees)
     return false;
 }
 
-TreeLayout placeTrees(const SpawnArea& area, int treeCount)
+TreeLayout placeTrees(const SpawnArea& area, int treeCount, core::Random& random)
 {
     TreeLayout layout;
     layout.positions.reserve(treeCount);
     layout.instanceMatrices.reserve(treeCount);
     layout.normalMatrices.reserve(treeCount);
     for (int i = 0; i < treeCount; ++i) {
-        float x = area.randomCoordinate();
-        float z = area.randomCoordinate();
+        float x = area.randomCoordinate(random);
+        float z = area.randomCoordinate(random);
         if (!layout.positions.empty()) {
             do {
-                x = area.randomCoordinate();
-                z = area.randomCoordinate();
+                x = area.randomCoordinate(random);
+                z = area.randomCoordinate(random);
             } while (crowded(x, z, layout.positions));
         }
         const vec3 position(x, -1.0f, z);
         layout.positions.push_back(position);
 
-        const float angle = static_cast<float>(std::acos(core::randFraction()));
-        const float sx = static_cast<float>(core::randFraction() - 0.3 + 1.2);
-        const float sy = static_cast<float>(core::randFraction() - 0.3 + 1.8);
-        const float sz = static_cast<float>(core::randFraction() - 0.3 + 1.2);
+        const float angle = static_cast<float>(std::acos(random.fraction()));
+        const float sx = static_cast<float>(random.fraction() - 0.3 + 1.2);
+        const float sy = static_cast<float>(random.fraction() - 0.3 + 1.8);
+        const float sz = static_cast<float>(random.fraction() - 0.3 + 1.2);
         mat4 m = glm::translate(mat4(1.0f), position);
         m = glm::scale(m, vec3(sx, sy, sz));
         m = glm::rotate(m, angle, vec3(0.0f, 1.0f, 0.0f));

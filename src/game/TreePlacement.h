@@ -15,10 +15,10 @@ struct TreeLayout {
 
 inline constexpr float MinTreeDistance = 3.0f;
 
-// Draws from this thread's generator in the level's fixed order. Every tree after the first
+// Draws from the game's sequence in the level's fixed order. Every tree after the first
 // throws its first candidate away and redraws until a spot is free; with too many trees for
 // the area that never ends.
-TreeLayout placeTrees(const SpawnArea& area, int treeCount);
+TreeLayout placeTrees(const SpawnArea& area, int treeCount, core::Random& random);
 
 // True when (x, z) lies closer than MinTreeDistance to one of the trees.
 bool crowded(float x, float z, const std::vector<vec3>& trees);

@@ -1,6 +1,6 @@
 // What happens when the player's capsule touches something: ghosts cost a life, stones are
 // pushed and rumble, the backpack and the grail are collected, the catch plane kills.
-// Called by the character controller inside its move, on the main thread.
+// Called by the character controller inside its move, on the main thread. One per game.
 #pragma once
 
 #include "physics/CharacterController.h"
@@ -9,14 +9,10 @@ class Game;
 
 class UserControllerHitReport : public physics::ControllerHitReport {
 public:
-    // The game whose invincibility timer a ghost hit starts.
-    Game* game = nullptr;
-
-    UserControllerHitReport() = default;
-    explicit UserControllerHitReport(Game* game) : game(game) {}
+    explicit UserControllerHitReport(Game& game) : game_(game) {}
 
     void onShapeHit(const physics::ControllerShapeHit& hit) override;
-};
 
-// The handler the player's controller reports to; Game::init points it at the game.
-extern UserControllerHitReport userControllerHitReport;
+private:
+    Game& game_;
+};

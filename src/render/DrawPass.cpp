@@ -1,7 +1,5 @@
 #include "render/DrawPass.h"
 
-#include "game/GameObject.h"
-#include "game/ParticleEmitter.h"
 #include "render/ModelRenderer.h"
 #include "render/Shader.h"
 #include "scene/Culling.h"
@@ -14,11 +12,11 @@ namespace {
 
 // Whether any of object can land on screen: its bounding sphere against the exact view volume.
 // Leaving the rest out changes no pixel and spares the rasteriser their vertices.
-bool inView(const GameObject& object, const Frustum& view)
+bool inView(const DrawnObject& object, const Frustum& view)
 {
-    if (object.model == nullptr || !object.boundingVolume || object.model->mesh.instanceCount != 1)
+    if (!object.bounds || object.model->mesh.instanceCount != 1)
         return true; // the forest leaves out its own trees
-    return placedOnFrustum(*object.boundingVolume, object.model->modelMatrix, view);
+    return placedOnFrustum(*object.bounds, object.modelMatrix, view);
 }
 
 // Past this depth the mist leaves under 1.3 % of a surface's own colour (exp(-(38 x 0.055)^2)),
@@ -32,7 +30,7 @@ constexpr float MistHidesBeyond = 38.0f;
 // Opaque objects in reverse order of the list: the ghosts and items (usually near the player)
 // first, then the forest, then the ground everything stands on. With the trees' instances
 // nearest first too, most hidden fragments fail the depth test before they are shaded.
-void drawLevel(const FrameView& frame, const ShaderSet& programs, ModelRenderer& models)
+void drawLevel(const FrameDescription& frame, const ShaderSet& programs, ModelRenderer& models)
 {
     // A ghost that spawns or a tree that comes into view costs its frame nothing extra; after
     // a reset the new level takes over the textures the old one leaves.
@@ -45,7 +43,7 @@ void drawLevel(const FrameView& frame, const ShaderSet& programs, ModelRenderer&
     const Frustum view = frustumFromViewProjection(frame.camera.viewProjection);
     const Frustum mistFree = misty ? cutOffBeyond(view, frame.camera.eye, MistHidesBeyond) : view;
     for (auto it = frame.objects.rbegin(); it != frame.objects.rend(); ++it) {
-        const GameObject& object = **it;
+        const DrawnObject& object = *it;
         if (object.model == nullptr)
             continue;
         const bool glows = object.model->surface == Surface::Glowing;
@@ -53,6 +51,6 @@ void drawLevel(const FrameView& frame, const ShaderSet& programs, ModelRenderer&
         if (!inView(object, volume))
             continue;
         models.orderInstances(*object.model, volume, frame.camera.eye);
-        models.draw(*object.model, programs.forSurface(object.model->surface));
+        models.draw(*object.model, object.modelMatrix, programs.forSurface(object.model->surface));
     }
 }

@@ -2,16 +2,9 @@
 
 #include "core/Log.h"
 
-
 #include <array>
 #include <cstdint>
 #include <vector>
-
-std::unique_ptr<Shader> defaultShader;
-GLuint builtinMeshVao = 0;
-GLuint builtinMeshVertexBuffer = 0;
-GLuint builtinMeshIndexBuffer = 0;
-int builtinMeshIndexCount = 0;
 
 namespace {
 
@@ -63,7 +56,7 @@ constexpr std::array<std::uint32_t, BuiltinMeshIndexCount> LatticeIndices = make
 
 } // namespace
 
-bool initFramework()
+bool frameworkContextReady()
 {
     // Without a current context GL answers nothing at all; the window library is not asked.
     if (glGetString(GL_VERSION) == nullptr) {
@@ -74,12 +67,16 @@ bool initFramework()
         core::printLine("GLEW not available. Exiting.");
         return false;
     }
+    return true;
+}
 
+Framework::Framework()
+{
     GLint current = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &current);
     if (current == 0) {
-        defaultShader = std::make_unique<Shader>();
-        defaultShader->use();
+        defaultShader_ = std::make_unique<Shader>();
+        defaultShader_->use();
     }
 
     // Half a turn about the vertical axis, so the lattice faces a camera looking down -z.
@@ -90,31 +87,18 @@ bool initFramework()
     }
     std::vector<std::uint32_t> indices(LatticeIndices.begin(), LatticeIndices.end());
 
-    glGenVertexArrays(1, &builtinMeshVao);
-    glBindVertexArray(builtinMeshVao);
-    glGenBuffers(1, &builtinMeshVertexBuffer);
-    glBindBuffer(GL_ARRAY_BUFFER, builtinMeshVertexBuffer);
+    meshVao_ = gl::makeVertexArray();
+    glBindVertexArray(meshVao_.get());
+    meshVertices_ = gl::makeBuffer();
+    glBindBuffer(GL_ARRAY_BUFFER, meshVertices_.get());
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(positions.size() * sizeof(float)), positions.data(),
                  GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glGenBuffers(1, &builtinMeshIndexBuffer);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, builtinMeshIndexBuffer);
+    meshIndices_ = gl::makeBuffer();
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, meshIndices_.get());
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
                  indices.data(), GL_STATIC_DRAW);
-    builtinMeshIndexCount = BuiltinMeshIndexCount;
     glBindVertexArray(0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    return true;
-}
-
-void destroyFramework()
-{
-    // Deleting name 0 is a no-op, so this is safe before (or without) initFramework.
-    glDeleteBuffers(1, &builtinMeshVertexBuffer);
-    glDeleteBuffers(1, &builtinMeshIndexBuffer);
-    glDeleteVertexArrays(1, &builtinMeshVao);
-    builtinMeshVertexBuffer = builtinMeshIndexBuffer = builtinMeshVao = 0;
-    builtinMeshIndexCount = 0;
-    defaultShader.reset();
 }

@@ -1,6 +1,7 @@
 #include "render/GpuMesh.h"
 
 #include "render/Shader.h"
+#include "render/TextureCache.h"
 #include "scene/Mesh.h"
 
 #include <algorithm>
@@ -63,21 +64,21 @@ std::optional<std::size_t> firstSurfaceMap(const std::vector<Texture>& textures)
 
 } // namespace
 
-GpuMesh::GpuMesh(const Mesh& mesh) : drawnInstances_(mesh.instanceCount) {
+GpuMesh::GpuMesh(const Mesh& mesh, TextureCache& cache) : drawnInstances_(mesh.instanceCount) {
     const std::optional<std::size_t> packedMaps = mesh.pbr ? firstSurfaceMap(mesh.textures) : std::nullopt;
     std::shared_ptr<const SharedTexture> packed;
     if (packedMaps) {
         std::array<std::string, 3> files;
         for (const Texture& texture : mesh.textures)
             if (const auto channel = surfaceMapChannel(texture.type)) files[*channel] = texture.fileName;
-        packed = acquireChannelPackedTexture(files, mesh.textures[*packedMaps].directory);
+        packed = cache.acquireChannelPacked(files, mesh.textures[*packedMaps].directory);
     }
     textures_.reserve(mesh.textures.size());
     for (const Texture& texture : mesh.textures) {
         BoundTexture bound;
         bound.gpu = packed && surfaceMapChannel(texture.type)
                         ? packed
-                        : acquireSharedTexture(texture.fileName, texture.directory, texture.srgb);
+                        : cache.acquire(texture.fileName, texture.directory, texture.srgb);
         bound.id = bound.gpu ? bound.gpu->id() : 0;
         textures_.push_back(std::move(bound));
     }

@@ -12,11 +12,12 @@
 
 class Mesh;
 class Shader;
+class TextureCache;
 
 class GpuMesh {
 public:
-    // Creates the buffers, the vertex array and the textures of mesh.
-    explicit GpuMesh(const Mesh& mesh);
+    // Creates the buffers and the vertex array of mesh; its textures come from cache.
+    GpuMesh(const Mesh& mesh, TextureCache& cache);
     GpuMesh(GpuMesh&&) noexcept = default;
     GpuMesh& operator=(GpuMesh&&) noexcept = default;
 

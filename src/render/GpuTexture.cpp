@@ -4,18 +4,8 @@
 #include "scene/MipChain.h"
 
 #include <algorithm>
-#include <map>
-#include <mutex>
 #include <optional>
 #include <utility>
-
-namespace {
-
-void reportFailure(const std::string& fileName) { core::printLine("Texture failed to load at path: " + fileName); }
-
-std::string joinPath(const std::string& directory, const std::string& fileName) { return directory + "/" + fileName; }
-
-} // namespace
 
 TextureFormat textureFormatFor(int channels, bool srgb) {
     switch (channels) {
@@ -100,65 +90,14 @@ gl::TextureName uploadTexture(const DecodedImage& source, bool srgb) {
     return texture;
 }
 
+gl::TextureName loadTextureFile(const std::string& fileName, const std::string& directory, bool srgb) {
+    auto image = decodeImageCached(directory + "/" + fileName);
+    gl::TextureName texture = image ? uploadTexture(*image, srgb) : gl::TextureName{};
+    if (!texture) core::printLine("Texture failed to load at path: " + fileName);
+    return texture;
+}
+
 int loadTexture(const char* fileName, const std::string& directory, bool srgb) {
-    auto image = decodeImageCached(joinPath(directory, fileName));
-    gl::TextureName texture = image ? uploadTexture(*image, srgb) : gl::TextureName{};
-    if (!texture) {
-        reportFailure(fileName);
-        return -1;
-    }
-    return static_cast<int>(texture.release()); // the caller owns the name from here
-}
-
-namespace {
-
-std::mutex sharedMutex;
-std::map<std::pair<std::string, bool>, std::weak_ptr<const SharedTexture>>& sharedTextures() {
-    static std::map<std::pair<std::string, bool>, std::weak_ptr<const SharedTexture>> textures;
-    return textures;
-}
-
-// Shares texture with every later user of slot (the map's lock held).
-std::shared_ptr<const SharedTexture> fileShared(std::weak_ptr<const SharedTexture>& slot, gl::TextureName texture) {
-    auto shared = std::make_shared<const SharedTexture>(std::move(texture));
-    slot = shared;
-    return shared;
-}
-
-} // namespace
-
-std::shared_ptr<const SharedTexture> acquireSharedTexture(const std::string& fileName, const std::string& directory,
-                                                          bool srgb) {
-    const std::string path = joinPath(directory, fileName);
-    std::lock_guard lock(sharedMutex);
-    auto& slot = sharedTextures()[{path, srgb}];
-    if (auto existing = slot.lock()) return existing;
-    auto image = decodeImageCached(path);
-    gl::TextureName texture = image ? uploadTexture(*image, srgb) : gl::TextureName{};
-    if (!texture) {
-        reportFailure(fileName);
-        return nullptr;
-    }
-    return fileShared(slot, std::move(texture));
-}
-
-std::shared_ptr<const SharedTexture> acquireChannelPackedTexture(const std::array<std::string, 3>& fileNames,
-                                                                 const std::string& directory) {
-    std::array<std::shared_ptr<const DecodedImage>, 3> images;
-    std::string key = "packed";
-    for (std::size_t c = 0; c < 3; ++c) {
-        key += '\0';
-        if (fileNames[c].empty()) continue;
-        const std::string path = joinPath(directory, fileNames[c]);
-        key += path;
-        images[c] = decodeImageCached(path);
-    }
-    std::lock_guard lock(sharedMutex);
-    auto& slot = sharedTextures()[{key, false}];
-    if (auto existing = slot.lock()) return existing;
-    const std::optional<DecodedImage> packed = packFirstChannels({images[0].get(), images[1].get(), images[2].get()});
-    if (!packed) return nullptr;
-    gl::TextureName texture = uploadTexture(*packed, false);
-    if (!texture) return nullptr;
-    return fileShared(slot, std::move(texture));
+    gl::TextureName texture = loadTextureFile(fileName, directory, srgb);
+    return texture ? static_cast<int>(texture.release()) : -1; // the caller owns the name from here
 }

@@ -1,5 +1,5 @@
-// Decoded images as GL textures. Textures of models are shared per (path, sRGB) and freed when
-// the last GPU mesh using them goes.
+// Decoded images as GL textures. Textures of models are shared per (path, sRGB) through the
+// renderer's TextureCache and freed when the last GPU mesh using them goes.
 #pragma once
 
 #include "render/GlObjects.h"
@@ -7,8 +7,6 @@
 
 #include <GL/glew.h>
 
-#include <array>
-#include <memory>
 #include <string>
 #include <utility>
 
@@ -25,8 +23,10 @@ TextureFormat textureFormatFor(int channels, bool srgb);
 // unpack alignment 1, so any row length works. Null for pixels that do not fill the image.
 gl::TextureName uploadTexture(const DecodedImage& image, bool srgb);
 
-// The path is directory + "/" + fileName. Returns the texture name, or -1 after printing
-// "Texture failed to load at path: " and fileName. The caller owns the name.
+// The image at directory + "/" + fileName as a texture; none after printing "Texture failed to
+// load at path: " and fileName.
+gl::TextureName loadTextureFile(const std::string& fileName, const std::string& directory, bool srgb);
+// The same as a bare name, or -1. The caller owns the name.
 int loadTexture(const char* fileName, const std::string& directory, bool srgb);
 
 // A GL texture shared by every mesh that names the same image with the same colour space.
@@ -38,13 +38,3 @@ public:
 private:
     gl::TextureName name_;
 };
-
-// Needs a current context and an image that decodes; null otherwise (with the failure line).
-std::shared_ptr<const SharedTexture> acquireSharedTexture(const std::string& fileName, const std::string& directory,
-                                                          bool srgb);
-
-// One RGB texture holding the first channel of each named image (see packFirstChannels),
-// shared like the single-image ones. Empty or failing names leave their channel 0; null when
-// none decodes (no failure line: the single maps report their own).
-std::shared_ptr<const SharedTexture> acquireChannelPackedTexture(const std::array<std::string, 3>& fileNames,
-                                                                 const std::string& directory);

@@ -4,9 +4,9 @@
 // Main thread only; needs a context from construction to destruction.
 #pragma once
 
-#include "game/HudState.h"
 #include "render/GlObjects.h"
 #include "render/HudLayout.h"
+#include "scene/HudState.h"
 
 #include <memory>
 

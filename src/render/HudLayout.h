@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/Math.h"
-#include "game/HudState.h"
+#include "scene/HudState.h"
 
 #include <string>
 #include <string_view>

@@ -8,7 +8,7 @@
 
 ModelRenderer::Copy& ModelRenderer::copyOf(const Model& model) {
     auto it = copies_.find(model.id());
-    if (it == copies_.end()) it = copies_.emplace(model.id(), Copy{GpuMesh(model.mesh), {}}).first;
+    if (it == copies_.end()) it = copies_.emplace(model.id(), Copy{GpuMesh(model.mesh, textures_), {}}).first;
     return it->second;
 }
 
@@ -19,12 +19,12 @@ const GpuMesh* ModelRenderer::find(const Model& model) const {
     return it == copies_.end() ? nullptr : &it->second.mesh;
 }
 
-void ModelRenderer::draw(const Model& model, Shader& shader) {
+void ModelRenderer::draw(const Model& model, const mat4& modelMatrix, Shader& shader) {
     const Copy& copy = copyOf(model);
     shader.use();
     if (model.instanceCount == 1) {
-        shader.setMat4("modelMatrix", model.modelMatrix);
-        shader.setMat3("normalMatrix", normalMatrix(model.modelMatrix));
+        shader.setMat4("modelMatrix", modelMatrix);
+        shader.setMat3("normalMatrix", normalMatrix(modelMatrix));
     }
     copy.mesh.draw(shader, model.mesh);
 }

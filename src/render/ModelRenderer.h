@@ -4,6 +4,7 @@
 // whenever it makes, draws or frees a copy, destruction included.
 #pragma once
 
+#include "core/Math.h"
 #include "render/GpuMesh.h"
 
 #include <cstddef>
@@ -13,19 +14,21 @@
 
 class Model;
 class Shader;
+class TextureCache;
 struct Frustum;
 
 class ModelRenderer {
 public:
-    ModelRenderer() = default;
+    // The copies take their textures from textures, which must outlive them.
+    explicit ModelRenderer(TextureCache& textures) : textures_(textures) {}
     ModelRenderer(const ModelRenderer&) = delete;
     ModelRenderer& operator=(const ModelRenderer&) = delete;
 
     // Makes model's GPU copy unless it has one.
     void upload(const Model& model);
-    // Uses shader's program, sets the model and normal matrices (instanced models carry their
-    // own) and draws; uploads first if need be.
-    void draw(const Model& model, Shader& shader);
+    // Uses shader's program, sets the model and normal matrices from modelMatrix (instanced
+    // models carry their own) and draws; uploads first if need be.
+    void draw(const Model& model, const mat4& modelMatrix, Shader& shader);
     // Instanced models: the next draws show only the instances in view, nearest to eye first.
     // Ordinary models ignore it.
     void orderInstances(const Model& model, const Frustum& view, const vec3& eye);
@@ -46,5 +49,6 @@ private:
 
     Copy& copyOf(const Model& model);
 
+    TextureCache& textures_;
     std::unordered_map<std::uint64_t, Copy> copies_;
 };

@@ -1,14 +1,19 @@
 #include "render/ParticleRenderer.h"
 
-#include "game/ParticleEmitter.h"
-#include "render/GpuTexture.h"
 #include "render/Shader.h"
+#include "render/TextureCache.h"
+#include "scene/FrameDescription.h"
+
+#include <algorithm>
 
 namespace {
 
 constexpr float billboardCorners[] = {-0.5f, -0.5f, 0.0f, 0.5f, -0.5f, 0.0f, -0.5f, 0.5f, 0.0f, 0.5f, 0.5f, 0.0f};
-constexpr GLsizeiptr positionBytes = MaxParticles * 4 * sizeof(float);
-constexpr GLsizeiptr colorBytes = MaxParticles * 4;
+// Room for the game's whole particle pool, the most one burst holds; a larger burst gets room
+// of its own size.
+constexpr GLsizeiptr RoomForSpecks = 600;
+constexpr GLsizeiptr positionBytes = RoomForSpecks * 4 * sizeof(float);
+constexpr GLsizeiptr colorBytes = RoomForSpecks * 4;
 
 gl::Buffer streamBuffer(GLsizeiptr bytes) {
     gl::Buffer buffer = gl::makeBuffer();
@@ -18,21 +23,22 @@ gl::Buffer streamBuffer(GLsizeiptr bytes) {
 }
 
 // Re-specifying the storage lets the driver hand us fresh memory instead of waiting for the
-// previous draw, this frame's other emitters' included.
+// previous draw, this frame's other bursts' included.
 void orphanAndFill(const gl::Buffer& buffer, GLsizeiptr capacity, GLsizeiptr used, const void* data) {
     glBindBuffer(GL_ARRAY_BUFFER, buffer.get());
-    glBufferData(GL_ARRAY_BUFFER, capacity, nullptr, GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, std::max(capacity, used), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, used, data);
 }
 
 } // namespace
 
-ParticleRenderer::ParticleRenderer(std::shared_ptr<Shader> shader) : shader_(std::move(shader)) {}
+ParticleRenderer::ParticleRenderer(std::shared_ptr<Shader> shader, TextureCache& textures)
+    : shader_(std::move(shader)), textures_(textures) {}
 
 void ParticleRenderer::upload() {
     vao_ = gl::makeVertexArray();
     glBindVertexArray(vao_.get());
-    texture_ = acquireSharedTexture("particle.png", "assets/textures", false);
+    texture_ = textures_.acquire("particle.png", "assets/textures", false);
     billboardBuffer_ = gl::makeBuffer();
     glBindBuffer(GL_ARRAY_BUFFER, billboardBuffer_.get());
     glBufferData(GL_ARRAY_BUFFER, sizeof billboardCorners, billboardCorners, GL_STATIC_DRAW);
@@ -40,9 +46,8 @@ void ParticleRenderer::upload() {
     colorBuffer_ = streamBuffer(colorBytes);
 }
 
-void ParticleRenderer::draw(const ParticleEmitter& emitter, const mat4& view, const mat4& viewProjection) {
-    if (emitter.positionData() == nullptr || emitter.colorData() == nullptr) return; // released
-    draw(emitter.count(), emitter.positionData(), emitter.colorData(), view, viewProjection);
+void ParticleRenderer::draw(const ParticleBurst& burst, const mat4& view, const mat4& viewProjection) {
+    draw(burst.count(), burst.positions.data(), burst.colors.data(), view, viewProjection);
 }
 
 void ParticleRenderer::draw(int count, const float* positionData, const std::uint8_t* colorData, const mat4& view,

@@ -40,14 +40,7 @@ PhysicsDebugOverlay::PhysicsDebugOverlay()
     glBindVertexArray(0);
 }
 
-void PhysicsDebugOverlay::draw(const physics::World& world, const mat4& viewProjection)
-{
-    lines_.clear();
-    world.collectDebugLines(lines_);
-    draw(lines_, viewProjection);
-}
-
-void PhysicsDebugOverlay::draw(const std::vector<physics::World::DebugLine>& lines, const mat4& viewProjection)
+void PhysicsDebugOverlay::draw(const std::vector<DebugLine>& lines, const mat4& viewProjection)
 {
     if (lines.empty())
         return;

@@ -1,6 +1,5 @@
 #include "render/Renderer.h"
 
-#include "game/ParticleEmitter.h"
 #include "render/DrawPass.h"
 #include "render/FrameTargets.h"
 #include "render/Hud.h"
@@ -8,14 +7,14 @@
 #include "render/Shader.h"
 
 Renderer::Renderer(bool freeCamera, bool fogActive, float brightness, bool hudOverComposite)
-    : programs_(loadShaderSet(freeCamera, fogActive, brightness)), brightness_(brightness),
+    : programs_(loadShaderSet(freeCamera, fogActive, brightness)), models_(textures_), brightness_(brightness),
       hudOverComposite_(hudOverComposite), fogSent_(fogActive),
-      particles_(std::make_unique<ParticleRenderer>(programs_.particleShader))
+      particles_(std::make_unique<ParticleRenderer>(programs_.particleShader, textures_))
 {
 }
 
 Renderer::Renderer(PostProcessOnly, float brightness)
-    : programs_(loadPostProcessShaders(brightness)), brightness_(brightness)
+    : programs_(loadPostProcessShaders(brightness)), models_(textures_), brightness_(brightness)
 {
 }
 
@@ -27,7 +26,7 @@ void Renderer::initHud()
         hud_ = std::make_unique<Hud>(programs_.textShader);
 }
 
-void Renderer::drawScene(const FrameView& frame)
+void Renderer::drawScene(const FrameDescription& frame)
 {
     for (Shader* shader : {programs_.textureShader.get(), programs_.pbrShader.get(),
                            programs_.textureBloomShader.get(), programs_.instancingShader.get()})
@@ -42,19 +41,19 @@ void Renderer::drawScene(const FrameView& frame)
         particles_->warmUp(frame.camera.eye, frame.camera.front, frame.camera.view, frame.camera.viewProjection);
         particleDrawingWarm_ = true;
     }
-    for (const ParticleEmitter* emitter : frame.particleEmitters)
-        particles_->draw(*emitter, frame.camera.view, frame.camera.viewProjection);
+    for (const ParticleBurst& burst : frame.particles)
+        particles_->draw(burst, frame.camera.view, frame.camera.viewProjection);
     if (!hudOverComposite_ && hud_)
         hud_->draw(frame.hud);
 
-    if (frame.debugWorld != nullptr) {
+    if (frame.physicsDebug) {
         if (!debugOverlay_)
             debugOverlay_ = std::make_unique<PhysicsDebugOverlay>();
-        debugOverlay_->draw(*frame.debugWorld, frame.camera.viewProjection);
+        debugOverlay_->draw(frame.debugLines, frame.camera.viewProjection);
     }
 }
 
-void Renderer::finishFrame(const FrameTargets& targets, const FrameView& frame)
+void Renderer::finishFrame(const FrameTargets& targets, const FrameDescription& frame)
 {
     targets.composite(*programs_.blurShader, *programs_.compositeShader, quad_.vao());
     if (hudOverComposite_ && hud_)

@@ -2,8 +2,8 @@
 // lights uploaded to the scene programs every frame.
 #pragma once
 
-#include "game/FrameView.h"
-#include "game/Lights.h"
+#include "scene/FrameDescription.h"
+#include "scene/Lights.h"
 #include "scene/Model.h"
 
 #include <memory>

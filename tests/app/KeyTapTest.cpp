@@ -1,10 +1,8 @@
 // A key pressed and released between two frames acts for one frame, as if held for it.
-#include "app/Input.h"
-#include "game/Camera.h"
-#include "game/Game.h"
-#include "game/GameGlobals.h"
+#include "SmallGame.h"
+#include "app/WindowInput.h"
 #include "game/Player.h"
-#include "physics/World.h"
+#include "physics/CharacterController.h"
 
 #include <gtest/gtest.h>
 
@@ -12,53 +10,36 @@
 
 namespace {
 
-struct QuietContacts : physics::ControllerHitReport {
-    void onShapeHit(const physics::ControllerShapeHit&) override {}
-};
-
-class KeyTap : public testing::Test {
+// Frames as the loop runs them: the input's command, then the game's step.
+class KeyTap : public testing::Test, protected SmallGame {
 protected:
     static constexpr float Dt = 1.0f / 60.0f;
 
     KeyTap()
     {
-        resetGameGlobals();
-        resetInputState();
-        world.createStatic(physics::Transform{quat(1, 0, 0, 0), vec3(0, -1, 0)}, physics::Geometry::box(vec3(20, 0.001f, 20)),
-                           physics::Material{}, "ground");
-        game.player = std::make_unique<Player>(world, nullptr, &contacts);
-        setInputContext(&context);
         for (int i = 0; i < 120; ++i)
-            processInput(nullptr, Dt);
+            frame();
     }
-    ~KeyTap() override
-    {
-        setInputContext(nullptr);
-        game.player->release();
-    }
+    void frame() { game.step(input.processInput(nullptr), Dt, 1); }
     void tap(int key)
     {
-        keyCallback(nullptr, key, 0, GLFW_PRESS, 0);
-        keyCallback(nullptr, key, 0, GLFW_RELEASE, 0);
+        input.keyEvent(nullptr, key, GLFW_PRESS, 0);
+        input.keyEvent(nullptr, key, GLFW_RELEASE, 0);
     }
-    dvec3 position() const { return game.player->controller->getPosition(); }
+    dvec3 position() const { return game.player()->controller->getPosition(); }
 
-    physics::World world;
-    QuietContacts contacts;
-    Game game;
-    Camera camera{60.0, 1.0, 0.1, 45.0, false};
-    InputContext context{&game, &camera};
+    WindowInput input{{&game, &camera}};
 };
 
 TEST_F(KeyTap, ATappedSpaceJumpsOnce)
 {
-    ASSERT_FALSE(game.player->falling);
+    ASSERT_FALSE(game.player()->falling);
     testing::internal::CaptureStdout();
     tap(GLFW_KEY_SPACE);
-    processInput(nullptr, Dt);
-    EXPECT_TRUE(game.player->rising);
+    frame();
+    EXPECT_TRUE(game.player()->rising);
     for (int i = 0; i < 120; ++i)
-        processInput(nullptr, Dt);
+        frame();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Jumping\n") << "one jump, not one per frame";
 }
 
@@ -66,31 +47,31 @@ TEST_F(KeyTap, ATappedMovementKeyMovesOneFrame)
 {
     const dvec3 start = position();
     tap(GLFW_KEY_W);
-    processInput(nullptr, Dt);
+    frame();
     const dvec3 afterTap = position();
     // Facing -z at 3 units a second: one frame's step.
     EXPECT_NEAR(afterTap.z - start.z, -3.0 / 60.0, 1e-4);
     for (int i = 0; i < 10; ++i)
-        processInput(nullptr, Dt);
+        frame();
     EXPECT_NEAR(position().z, afterTap.z, 1e-6) << "the tap is over";
 }
 
 TEST_F(KeyTap, ATappedToggleTogglesOnce)
 {
-    const bool fog = game.view.fogActive;
+    const bool fog = game.view().fogActive;
     tap(GLFW_KEY_F3);
-    processInput(nullptr, Dt);
-    processInput(nullptr, Dt);
-    EXPECT_NE(game.view.fogActive, fog);
+    frame();
+    frame();
+    EXPECT_NE(game.view().fogActive, fog);
 }
 
 TEST_F(KeyTap, FarFromWhereItStartedTheCursorStillTurnsByEveryPixel)
 {
     // The captured cursor's position grows as the player turns round and round.
-    cursorPosCallback(nullptr, 1.0e8, 2.0e7);
+    input.cursorEvent(1.0e8, 2.0e7);
     const float yaw = camera.yaw;
     const float pitch = camera.pitch;
-    cursorPosCallback(nullptr, 1.0e8 + 3.0, 2.0e7 - 1.0);
+    input.cursorEvent(1.0e8 + 3.0, 2.0e7 - 1.0);
     EXPECT_NEAR(camera.yaw - yaw, 0.3f, 1e-3);
     EXPECT_NEAR(camera.pitch - pitch, 0.1f, 1e-3);
 }

@@ -2,16 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
 #include <vector>
 
 namespace {
 
-std::vector<int> firstNumbers(int n)
+std::vector<int> firstNumbers(core::Random& random, int n)
 {
     std::vector<int> v;
     for (int i = 0; i < n; ++i)
-        v.push_back(core::rand());
+        v.push_back(random.next());
     return v;
 }
 
@@ -19,24 +18,24 @@ const std::vector<int> FreshSequence{41, 18467, 6334, 26500, 19169, 15724, 11478
 
 TEST(Random, FreshGeneratorGivesTheKnownSequence)
 {
-    core::resetRand();
-    EXPECT_EQ(firstNumbers(9), FreshSequence);
+    core::Random random;
+    EXPECT_EQ(firstNumbers(random, 9), FreshSequence);
 }
 
-TEST(Random, EveryNewThreadStartsAfresh)
+TEST(Random, SequencesAreIndependent)
 {
-    core::resetRand();
-    firstNumbers(5); // the main thread's sequence moves on...
-    std::vector<int> inThread;
-    std::thread([&] { inThread = firstNumbers(9); }).join();
-    EXPECT_EQ(inThread, FreshSequence); // ...but a new thread's does not see it
+    core::Random first;
+    firstNumbers(first, 5); // one sequence moves on...
+    core::Random second;
+    EXPECT_EQ(firstNumbers(second, 9), FreshSequence); // ...another starts afresh
+    EXPECT_EQ(firstNumbers(first, 4), std::vector<int>(FreshSequence.begin() + 5, FreshSequence.end()));
 }
 
 TEST(Random, StaysWithinRangeOverALongRun)
 {
-    core::resetRand();
+    core::Random random;
     for (int i = 0; i < 100000; ++i) {
-        const int r = core::rand();
+        const int r = random.next();
         ASSERT_GE(r, 0);
         ASSERT_LE(r, core::RandMax);
     }

@@ -27,18 +27,20 @@ class AddObjectTest : public GameTest, public testing::WithParamInterface<AddCas
 TEST_P(AddObjectTest, GivesEachKindItsPhysics)
 {
     const AddCase& c = GetParam();
+    initSmall();
+    const auto& list = c.inTreeBoxes ? game->level().treeBoxes : game->level().objects;
+    const auto& other = c.inTreeBoxes ? game->level().objects : game->level().treeBoxes;
+    const std::size_t otherBefore = other.size();
     GameObject object;
     const vec3 start(2.5f, 5.0f, -3.5f);
-    game.addObject(&object, start, physics::Geometry::sphere(0.5f), c.name, c.dynamic);
+    game->addObject(&object, start, physics::Geometry::sphere(0.5f), c.name, c.dynamic);
 
     physics::Actor* actor = c.dynamic ? object.dynamicActor : object.staticActor;
     ASSERT_NE(actor, nullptr);
     EXPECT_EQ(c.dynamic ? object.staticActor : object.dynamicActor, nullptr);
     EXPECT_EQ(actor->name(), c.name);
-    const auto& list = c.inTreeBoxes ? game.level.treeBoxes : game.level.objects;
-    const auto& other = c.inTreeBoxes ? game.level.objects : game.level.treeBoxes;
     EXPECT_EQ(std::count(list.begin(), list.end(), &object), 1);
-    EXPECT_TRUE(other.empty());
+    EXPECT_EQ(other.size(), otherBefore);
     EXPECT_TRUE(object.hasMaterial);
     EXPECT_EQ(object.material.restitution, 0.5f);
 
@@ -73,17 +75,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(GameTest, AnObjectKeepsAMaterialOfItsOwn)
 {
+    initSmall();
     GameObject object;
     object.material = physics::Material{0.9f, 0.8f, 0.1f};
     object.hasMaterial = true;
-    game.addObject(&object, vec3(0.0f), physics::Geometry::box(vec3(1.0f)), "stone", true);
+    game->addObject(&object, vec3(0.0f), physics::Geometry::box(vec3(1.0f)), "stone", true);
     // The body is made with the object's material, not the default one.
     ASSERT_NE(object.dynamicActor, nullptr);
     EXPECT_FLOAT_EQ(object.dynamicActor->friction(), std::sqrt(0.8f));
     EXPECT_FLOAT_EQ(object.dynamicActor->restitution(), std::sqrt(0.1f));
 
     GameObject plain;
-    game.addObject(&plain, vec3(5.0f, 0.0f, 0.0f), physics::Geometry::box(vec3(1.0f)), "stone", true);
+    game->addObject(&plain, vec3(5.0f, 0.0f, 0.0f), physics::Geometry::box(vec3(1.0f)), "stone", true);
     ASSERT_NE(plain.dynamicActor, nullptr);
     EXPECT_FLOAT_EQ(plain.dynamicActor->friction(), std::sqrt(0.5f));
     EXPECT_FLOAT_EQ(plain.dynamicActor->restitution(), std::sqrt(0.5f));

@@ -1,13 +1,12 @@
 #include "GameFixture.h"
 
-#include "audio/SoundEngine.h"
-#include "game/GameGlobals.h"
+#include "game/ParticleEmitter.h"
 #include "game/Player.h"
 #include "game/Sound.h"
-#include "game/UserControllerHitReport.h"
 #include "physics/Actor.h"
 
 #include <array>
+#include <map>
 
 namespace {
 
@@ -35,17 +34,12 @@ struct ContactCase {
     vec3 burstAfter = NoBurst;
 };
 
-// The handler against real actors, a real sound engine (null device) and the game's timers.
+// The game's handler against real actors, a real sound engine (null device) and the game's timers.
 void PrintTo(const ContactCase& c, std::ostream* os) { *os << c.what; }
 
 class ContactTest : public GameTest, public testing::WithParamInterface<ContactCase> {
 protected:
-    ContactTest()
-    {
-        game.soundEngine = audio::SoundEngine::create();
-        soundEngineRef = game.soundEngine.get();
-    }
-    ~ContactTest() override { soundEngineRef = nullptr; }
+    ContactTest() { initSmall(); }
 
     physics::Actor* makeActor(const std::string& name, vec3 at)
     {
@@ -59,29 +53,55 @@ protected:
         return actor;
     }
 
-    UserControllerHitReport handler{&game};
+    void touch(physics::Actor* actor, vec3 at, vec3 normal = vec3(0, 1, 0), vec3 direction = vec3(0.0f),
+               float length = 0.0f)
+    {
+        game->contacts().onShapeHit(physics::ControllerShapeHit{actor, at, normal, direction, length});
+    }
+
+    // The game started its music before any touch: only what a touch adds counts.
+    std::map<std::string, int> timesPlayed() const
+    {
+        std::map<std::string, int> played;
+        for (const char* file : Effects)
+            played[file] = game->sounds().timesPlayed(file);
+        return played;
+    }
 };
 
 TEST_P(ContactTest, DecidesWhatTheTouchCosts)
 {
     const ContactCase& c = GetParam();
-    lives = c.lives;
-    invincible = c.invincible;
-    playerDead = c.dead;
+    game->setLives(c.lives);
+    game->setInvincible(c.invincible);
+    if (c.dead)
+        game->playerDies();
     physics::Actor* actor = makeActor(c.touched, Start);
+    const std::map<std::string, int> playedBefore = timesPlayed();
 
+    // Every line, the invincibility timer's too, is printed by the time the touch is handled.
     testing::internal::CaptureStdout();
-    handler.onShapeHit(physics::ControllerShapeHit{actor, Start, vec3(0, 1, 0), vec3(0.0f), 0.0f});
-    EXPECT_EQ(lives, c.livesAfter);
-    EXPECT_EQ(invincible, c.invincibleAfter);
-    EXPECT_EQ(playerDead, c.deadAfter);
-    EXPECT_EQ(backpackCollected, c.backpackAfter);
-    EXPECT_EQ(burstPosition, c.burstAfter);
-    EXPECT_EQ(actor->getGlobalPose().position, c.actorAfter);
-    for (const char* file : Effects)
-        EXPECT_EQ(timesPlayed(file), c.sound && std::string(c.sound) == file ? 1 : 0) << file;
-    game.shutdownTimers(); // the invincibility timer has printed its line once it has ended
+    touch(actor, Start);
     EXPECT_EQ(capturedMessages(), c.lines);
+    const GameSnapshot after = game->snapshot();
+    EXPECT_EQ(after.lives, c.livesAfter);
+    EXPECT_EQ(after.invincible, c.invincibleAfter);
+    EXPECT_EQ(after.playerDead, c.deadAfter);
+    EXPECT_EQ(after.backpackCollected, c.backpackAfter);
+    EXPECT_EQ(actor->getGlobalPose().position, c.actorAfter);
+    const std::map<std::string, int> played = timesPlayed();
+    for (const char* file : Effects)
+        EXPECT_EQ(played.at(file) - playedBefore.at(file), c.sound && std::string(c.sound) == file ? 1 : 0) << file;
+
+    // The burst is the next frame's emitter, where the ghost was.
+    frame();
+    const std::vector<ParticleEmitter*>& bursts = game->level().particleEmitters;
+    if (c.burstAfter == NoBurst) {
+        EXPECT_TRUE(bursts.empty());
+    } else {
+        ASSERT_EQ(bursts.size(), 1u);
+        EXPECT_EQ(bursts[0]->position(), c.burstAfter);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -125,36 +145,38 @@ using ContactTimingTest = ContactTest;
 TEST_F(ContactTimingTest, InvincibilityLastsThreeSecondsOfGameTime)
 {
     physics::Actor* ghost = makeActor("ghost", Start);
-    const physics::ControllerShapeHit touch{ghost, Start, vec3(0, 1, 0), vec3(0.0f), 0.0f};
-    handler.onShapeHit(touch);
-    ASSERT_EQ(lives, 2);
+    touch(ghost, Start);
+    ASSERT_EQ(game->snapshot().lives, 2);
     advance(2999);
-    handler.onShapeHit(touch);
-    EXPECT_EQ(lives, 2);
+    touch(ghost, Start);
+    EXPECT_EQ(game->snapshot().lives, 2);
     advance(1);
-    ASSERT_TRUE(eventually([] { return !invincible; }));
-    handler.onShapeHit(touch);
-    EXPECT_EQ(lives, 1);
-    EXPECT_EQ(timesPlayed(sound::GhostHit2), 1);
+    ASSERT_TRUE(eventually([&] { return !game->snapshot().invincible; }));
+    touch(ghost, Start);
+    EXPECT_EQ(game->snapshot().lives, 1);
+    EXPECT_EQ(game->sounds().timesPlayed(sound::GhostHit2), 1);
 }
 
 TEST_F(ContactTimingTest, WalkingIntoStonesPushesThemButRumblesOnce)
 {
-    physics::Actor* stone = world.createDynamic(physics::Transform{quat(1, 0, 0, 0), Start}, physics::Geometry::sphere(0.5f),
+    // Above the level, clear of its ground and trees: only the push moves them.
+    const vec3 at = Start + vec3(0.0f, 10.0f, 0.0f);
+    const vec3 otherAt = vec3(-Start.x, 10.0f, -Start.z);
+    physics::Actor* stone = world.createDynamic(physics::Transform{quat(1, 0, 0, 0), at}, physics::Geometry::sphere(0.5f),
                                                 physics::Material{}, 0.5f, "stone");
-    physics::Actor* other = world.createDynamic(physics::Transform{quat(1, 0, 0, 0), -Start}, physics::Geometry::sphere(1.0f),
-                                                physics::Material{}, 0.5f, "stone2");
+    physics::Actor* other = world.createDynamic(physics::Transform{quat(1, 0, 0, 0), otherAt},
+                                                physics::Geometry::sphere(1.0f), physics::Material{}, 0.5f, "stone2");
     stone->setGravityEnabled(false);
     other->setGravityEnabled(false);
-    pushVector = vec3(10.0f, 0.0f, 0.0f);
-    handler.onShapeHit(physics::ControllerShapeHit{stone, Start, vec3(-1, 0, 0), vec3(1, 0, 0), 1.0f});
-    handler.onShapeHit(physics::ControllerShapeHit{other, -Start, vec3(-1, 0, 0), vec3(1, 0, 0), 1.0f});
+    game->player()->pushVector = vec3(10.0f, 0.0f, 0.0f);
+    touch(stone, at, vec3(-1, 0, 0), vec3(1, 0, 0), 1.0f);
+    touch(other, otherAt, vec3(-1, 0, 0), vec3(1, 0, 0), 1.0f);
     world.step(1.0f / 60.0f);
     EXPECT_GT(stone->linearVelocity().x, 0.1f);
     EXPECT_GT(other->linearVelocity().x, 0.0f);
     EXPECT_NEAR(stone->linearVelocity().z, 0.0f, 1e-5f);
     // The first rumble (three seconds long) still plays.
-    EXPECT_EQ(timesPlayed(sound::StoneRolling), 1);
+    EXPECT_EQ(game->sounds().timesPlayed(sound::StoneRolling), 1);
 }
 
 } // namespace

@@ -1,11 +1,5 @@
 #include "GameFixture.h"
 
-#include "game/HeadlessStart.h"
-#include "core/Random.h"
-#include "game/GameGlobals.h"
-#include "game/Player.h"
-#include "game/Sound.h"
-
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -16,26 +10,33 @@ GameTest::GameTest()
 {
     if (chdir(MURK_SOURCE_DIR "/tests/game/fixtures") != 0)
         ADD_FAILURE() << "no fixture directory";
-    startHeadless(game, world, clock, 1.0 / 60.0);
+    // Sound still plays through a device, one that makes no noise, unless the caller chose one.
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    // Game time moves only when a test advances it.
+    clock.useFixedStep(1.0 / 60.0);
 }
 
-GameTest::~GameTest() { stopHeadless(game); }
+void GameTest::init()
+{
+    game.emplace(GameSetup{.world = world, .clock = clock, .camera = camera, .rules = rules});
+    game->start();
+}
 
 void GameTest::initSmall()
 {
-    game.rules.treeCount = 20;
-    game.rules.stoneCount = 6;
-    game.init();
+    rules.treeCount = 20;
+    rules.stoneCount = 6;
+    init();
 }
 
-void GameTest::initFull() { game.init(); }
+void GameTest::initFull() { init(); }
 
 void GameTest::dieAndReset()
 {
-    playerDead = true;
+    game->playerDies();
     frame();
     advance(500);
-    ASSERT_TRUE(eventually([&] { return game.status.resetRequested.load(); }));
+    ASSERT_TRUE(eventually([&] { return game->snapshot().resetRequested; }));
     frame();
 }
 

@@ -1,4 +1,3 @@
-#include "game/GameGlobals.h"
 #include "game/GameObject.h"
 #include "game/GhostChase.h"
 #include "physics/Actor.h"
@@ -9,6 +8,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 
 namespace {
@@ -33,11 +33,12 @@ struct GhostInWorld {
         ghost.speed = Speed;
     }
     vec3 position() const { return ghost.dynamicActor->getGlobalPose().position; }
-    void frame(dvec3 player)
+    void frame(const ObjectFrame& seen)
     {
-        ghost.update(Dt, player);
+        ghost.update(Dt, seen);
         world.step(1.0f / 60.0f);
     }
+    void frame(dvec3 player) { frame(ObjectFrame{.playerPosition = player}); }
 };
 
 struct ChaseCase {
@@ -51,18 +52,13 @@ struct ChaseCase {
 
 void PrintTo(const ChaseCase& c, std::ostream* os) { *os << c.what; }
 
-class GhostChaseTest : public testing::TestWithParam<ChaseCase> {
-protected:
-    void SetUp() override { resetGameGlobals(); }
-    void TearDown() override { resetGameGlobals(); }
-};
+class GhostChaseTest : public testing::TestWithParam<ChaseCase> {};
 
 TEST_P(GhostChaseTest, MovesTowardsTheAimPointAndFacesThePlayer)
 {
     const ChaseCase& c = GetParam();
-    ghostFreezeSnapshot = c.frozen;
     GhostInWorld g(c.ghost);
-    g.frame(c.player);
+    g.frame(ObjectFrame{.playerPosition = c.player, .ghostsFrozen = c.frozen});
 
     const vec3 moved = g.position() - c.ghost;
     EXPECT_NEAR(moved.x, c.step.x, 1e-4f);
@@ -90,33 +86,30 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(GhostTeleportTest, TheArmedTeleportThrowsOneNearGhostToThePlayersFarSide)
 {
-    resetGameGlobals();
     const dvec3 player(2.0, 1.2, 3.0);
     GhostInWorld near({4.0f, -1.0f, 5.0f});
     GhostInWorld alsoNear({0.0f, -1.0f, 0.0f});
+    std::atomic<bool> armed{true};
+    ObjectFrame seen{.playerPosition = player, .ghostCount = 2, .ghostTeleportArmed = &armed};
 
-    ghostCountSnapshot = 2; // too early in the game: the permission waits
-    ghostTeleportArmed = true;
-    near.frame(player);
-    EXPECT_TRUE(ghostTeleportArmed);
+    near.frame(seen); // too early in the game: the permission waits
+    EXPECT_TRUE(armed);
 
-    ghostCountSnapshot = 3;
+    seen.ghostCount = 3;
     const vec3 before = near.position();
-    near.frame(player);
-    EXPECT_FALSE(ghostTeleportArmed);
+    near.frame(seen);
+    EXPECT_FALSE(armed);
     // 1.1 x (2P - G) from where the ghost stood, at ground height.
     const vec3 after = near.position();
     EXPECT_NEAR(after.x, 1.1f * (2.0f * 2.0f - before.x), 1e-4f);
     EXPECT_NEAR(after.y, -1.0f, 1e-4f);
     EXPECT_NEAR(after.z, 1.1f * (2.0f * 3.0f - before.z), 1e-4f);
-    alsoNear.frame(player);
+    alsoNear.frame(seen);
     EXPECT_NE(alsoNear.position(), vec3(0.0f, -1.0f, 0.0f)) << "spent: the second ghost only chases";
-    resetGameGlobals();
 }
 
 TEST(GameObjectTest, ItemsAreDrawnSmallerOrTiltedAndActorlessObjectsSaySo)
 {
-    resetGameGlobals();
     GhostInWorld backpack({1, 2, 3}, "backpack");
     backpack.frame(dvec3(0.0));
     EXPECT_NEAR(glm::length(vec3(backpack.model.modelMatrix[0])), 0.5f, 1e-5f);
@@ -130,7 +123,7 @@ TEST(GameObjectTest, ItemsAreDrawnSmallerOrTiltedAndActorlessObjectsSaySo)
 
     GameObject nothing;
     testing::internal::CaptureStdout();
-    nothing.update(Dt, dvec3(0.0));
+    nothing.update(Dt, ObjectFrame{});
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "No actor is set for this object!\n");
 }
 

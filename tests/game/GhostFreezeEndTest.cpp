@@ -2,7 +2,6 @@
 // update that lands between the two stores must not start a second freeze.
 #include "GameFixture.h"
 
-#include "game/GameGlobals.h"
 #include "game/GameObject.h"
 #include "game/GhostFreeze.h"
 #include "physics/Actor.h"
@@ -43,27 +42,22 @@ using GhostHandOverTest = GameTest;
 TEST_F(GhostHandOverTest, AFailedSpawnNeverMakesALaterOneAddAGhostTwice)
 {
     initSmall();
-    const auto request = [&](float x) {
-        // What the spawn timer does: ask, then count.
-        game.spawnQueue.push(GhostSpawnRequest{game.generation(), x, 3.0f, 0.5});
-        ghostsSpawned += 1;
-    };
     testing::internal::CaptureStdout();
-    request(std::nanf(""));
-    request(4.0f);
+    game->requestGhost(std::nanf(""), 3.0f, 0.5);
+    game->requestGhost(4.0f, 3.0f, 0.5);
     frame();
-    request(6.0f);
+    game->requestGhost(6.0f, 3.0f, 0.5);
     frame();
     EXPECT_EQ(capturedMessages(), std::vector<std::string>{"No ghost created due to occupied position collision"});
     std::vector<const GameObject*> ghosts;
-    for (const GameObject* o : game.level.objects)
+    for (const GameObject* o : game->level().objects)
         if (o->dynamicActor && o->dynamicActor->name() == "ghost")
             ghosts.push_back(o);
     ASSERT_EQ(ghosts.size(), 2u);
     EXPECT_NE(ghosts[0], ghosts[1]) << "the same ghost was added twice";
-    EXPECT_EQ(ghosts[0], game.level.ghosts[0]);
-    EXPECT_EQ(ghosts[1], game.level.ghosts[1]);
-    EXPECT_EQ(ghostsSpawned, 2);
+    EXPECT_EQ(ghosts[0], game->level().ghosts[0]);
+    EXPECT_EQ(ghosts[1], game->level().ghosts[1]);
+    EXPECT_EQ(game->snapshot().ghostsSpawned, 2);
 }
 
 } // namespace

@@ -1,9 +1,8 @@
 #include "GameFixture.h"
 
 #include "core/Random.h"
-#include "game/GameGlobals.h"
 #include "game/GameObject.h"
-#include "game/Player.h"
+#include "game/SpawnArea.h"
 #include "game/TreePlacement.h"
 #include "physics/Actor.h"
 #include "scene/Model.h"
@@ -28,10 +27,32 @@ bool onHalfGrid(float c)
 std::vector<vec3> layoutOf(const Game& game)
 {
     std::vector<vec3> out;
-    for (const GameObject* o : game.level.objects)
+    for (const GameObject* o : game.level().objects)
         out.push_back(actorOf(o)->getGlobalPose().position);
-    for (const GameObject* o : game.level.treeBoxes)
+    for (const GameObject* o : game.level().treeBoxes)
         out.push_back(actorOf(o)->getGlobalPose().position);
+    return out;
+}
+
+// The layout the generator gives from where random stands, in layoutOf's order: the ground,
+// the tree that carries the forest, the stones, the backpack and the grail, then the other
+// trees' boxes.
+std::vector<vec3> expectedLayout(const GameRules& rules, core::Random& random)
+{
+    const SpawnArea area(rules.levelSize);
+    const std::vector<vec3> trees = placeTrees(area, rules.treeCount, random).positions;
+    const auto drawn = [&](float y) {
+        const float x = area.randomCoordinate(random);
+        const float z = area.randomCoordinate(random);
+        return vec3(x, y, z);
+    };
+    std::vector<vec3> out{vec3(0.0f, -1.0f, 0.0f)};
+    out.push_back(trees.back());
+    for (int i = 0; i < 2 * rules.stoneCount / 3 + rules.stoneCount / 3; ++i)
+        out.push_back(drawn(-1.0f));
+    out.push_back(drawn(0.5f));
+    out.push_back(drawn(0.3f));
+    out.insert(out.end(), trees.begin(), trees.end() - 1);
     return out;
 }
 
@@ -40,26 +61,26 @@ TEST_F(LevelTest, BuildsEveryObjectOnTheGridWithTreesApart)
     initFull();
 
     std::map<std::string, int> names;
-    for (const GameObject* o : game.level.objects)
+    for (const GameObject* o : game->level().objects)
         ++names[actorOf(o)->name()];
     EXPECT_EQ(names, (std::map<std::string, int>{{"ground", 1}, {"tree", 1}, {"stone", 40}, {"stone2", 20},
                                                  {"backpack", 1}, {"grail", 1}}));
-    ASSERT_EQ(game.level.treeBoxes.size(), 599u);
-    for (const GameObject* o : game.level.treeBoxes) {
+    ASSERT_EQ(game->level().treeBoxes.size(), 599u);
+    for (const GameObject* o : game->level().treeBoxes) {
         EXPECT_EQ(actorOf(o)->name(), "treeBBox");
         EXPECT_EQ(o->model, nullptr);
     }
-    EXPECT_EQ(game.level.ghosts.size(), 17u);
-    for (const GameObject* ghost : game.level.ghosts)
+    EXPECT_EQ(game->level().ghosts.size(), 17u);
+    for (const GameObject* ghost : game->level().ghosts)
         EXPECT_TRUE(ghost->staticActor == nullptr && ghost->dynamicActor == nullptr);
     // The catch plane, the 64 level objects and 599 tree boxes; ghosts have no actor yet.
     EXPECT_EQ(world.actorCount(), 1u + 64u + 599u);
-    EXPECT_EQ(game.level.groundPlane->name(), "pxground");
-    EXPECT_NEAR(game.level.groundPlane->getGlobalPose().position.y, -20.0f, 1e-6f);
-    const vec3 planeNormal = game.level.groundPlane->getGlobalPose().rotation * vec3(1, 0, 0);
+    EXPECT_EQ(game->level().groundPlane->name(), "pxground");
+    EXPECT_NEAR(game->level().groundPlane->getGlobalPose().position.y, -20.0f, 1e-6f);
+    const vec3 planeNormal = game->level().groundPlane->getGlobalPose().rotation * vec3(1, 0, 0);
     EXPECT_NEAR(planeNormal.y, 1.0f, 1e-6f);
 
-    for (const GameObject* o : game.level.objects) {
+    for (const GameObject* o : game->level().objects) {
         const vec3 p = actorOf(o)->getGlobalPose().position;
         if (actorOf(o)->name() == "ground")
             continue;
@@ -67,9 +88,9 @@ TEST_F(LevelTest, BuildsEveryObjectOnTheGridWithTreesApart)
     }
 
     std::vector<vec3> trees;
-    for (const GameObject* o : game.level.treeBoxes)
+    for (const GameObject* o : game->level().treeBoxes)
         trees.push_back(actorOf(o)->getGlobalPose().position);
-    for (const GameObject* o : game.level.objects)
+    for (const GameObject* o : game->level().objects)
         if (actorOf(o)->name() == "tree")
             trees.push_back(actorOf(o)->getGlobalPose().position);
     ASSERT_EQ(trees.size(), 600u);
@@ -107,7 +128,7 @@ TEST_F(LevelTest, TreeInstancesAreTurnedThenStretchedThenMoved)
 {
     initSmall();
     const GameObject* treeObject = nullptr;
-    for (const GameObject* o : game.level.objects)
+    for (const GameObject* o : game->level().objects)
         if (actorOf(o)->name() == "tree")
             treeObject = o;
     ASSERT_NE(treeObject, nullptr);
@@ -136,37 +157,67 @@ TEST_F(LevelTest, TreeInstancesAreTurnedThenStretchedThenMoved)
 TEST_F(LevelTest, FirstLevelIsTheSameOnEveryRunAndTheNextDiffers)
 {
     initSmall();
-    const std::vector<vec3> first = layoutOf(game);
+    const std::vector<vec3> first = layoutOf(*game);
 
+    // Another game, in a world of its own: its sequence starts where this one's did.
     physics::World otherWorld;
     core::GameClock otherClock;
     otherClock.useFixedStep(1.0 / 60.0);
-    core::resetRand();
+    Camera otherCamera = camera;
     std::vector<vec3> again;
     {
-        Game other;
-        other.scene = &otherWorld;
-        other.clock = &otherClock;
-        other.rules.treeCount = 20;
-        other.rules.stoneCount = 6;
-        other.init();
+        const Game other(GameSetup{.world = otherWorld, .clock = otherClock, .camera = otherCamera, .rules = rules});
         again = layoutOf(other);
-        other.shutdownTimers();
-        other.player->release();
     }
     EXPECT_EQ(first, again);
 
     dieAndReset();
-    const std::vector<vec3> second = layoutOf(game);
+    const std::vector<vec3> second = layoutOf(*game);
     ASSERT_EQ(second.size(), first.size());
     EXPECT_NE(second, first);
 }
 
+// A ghost hit that leaves lives draws two numbers, so the next level is built further on in
+// the sequence than after a game without hits.
+TEST_F(LevelTest, GhostHitsMoveTheNextLevelOnInTheSequence)
+{
+    initSmall();
+    core::Random sequence;
+    ASSERT_EQ(layoutOf(*game), expectedLayout(game->rules(), sequence)) << "the first level";
+    core::Random withoutHits = sequence;
+
+    physics::Actor* ghost = world.createDynamic(physics::Transform{quat(1, 0, 0, 0), vec3(3.0f, -1.0f, 4.0f)},
+                                                physics::Geometry::box(vec3(0.5f)), physics::Material{}, 0.5f, "ghost");
+    ghost->setKinematic(true);
+    const physics::ControllerShapeHit touch{ghost, vec3(3.0f, -1.0f, 4.0f), vec3(0, 1, 0), vec3(0.0f), 0.0f};
+    testing::internal::CaptureStdout();
+    game->contacts().onShapeHit(touch);
+    game->setInvincible(false); // the second touch counts at once
+    game->contacts().onShapeHit(touch);
+    ASSERT_EQ(game->snapshot().lives, 1);
+    for (int draw = 0; draw < 4; ++draw)
+        sequence.next();
+
+    // Frames of no time: the hits' burst spawns no particles, so the hits are the only draws
+    // between the two levels.
+    game->playerDies();
+    frame(0.0f);
+    advance(500);
+    ASSERT_TRUE(eventually([&] { return game->snapshot().resetRequested; }));
+    frame(0.0f);
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(game->snapshot().game, 1u);
+
+    const std::vector<vec3> second = layoutOf(*game);
+    EXPECT_EQ(second, expectedLayout(game->rules(), sequence));
+    EXPECT_NE(second, expectedLayout(game->rules(), withoutHits));
+}
+
 TEST_F(LevelTest, NoGhostsWhenTheSpawnIntervalIsTheWholeCountdown)
 {
-    game.rules.ghostSpawnInterval = game.rules.survivalSeconds;
+    rules.ghostSpawnInterval = rules.survivalSeconds;
     initSmall();
-    EXPECT_TRUE(game.level.ghosts.empty());
+    EXPECT_TRUE(game->level().ghosts.empty());
 }
 
 } // namespace

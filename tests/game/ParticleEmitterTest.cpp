@@ -1,4 +1,4 @@
-// The burst emitters and the shared pool, without GL: spawn counts, the random draw order,
+// The burst emitters and the pool they share, without GL: spawn counts, the random draw order,
 // aging and gravity, far-to-near order, and the pool rules.
 #include "core/Random.h"
 #include "game/ParticleEmitter.h"
@@ -30,33 +30,35 @@ TEST(ParticleSpawn, CountIsCappedAtSixteenMillisecondsWorth) {
 
 class ParticleEmitterTest : public ::testing::Test {
 protected:
-    void SetUp() override { core::resetRand(); }
     int liveCount() const {
-        return int(std::count_if(particlePool.begin(), particlePool.end(), [](const Particle& p) { return p.life > 0; }));
+        const auto& all = pool.particles();
+        return int(std::count_if(all.begin(), all.end(), [](const Particle& p) { return p.life > 0; }));
     }
     const vec3 eye{0.0f, 1.0f, 7.0f};
+    ParticlePool pool;
+    core::Random random;
 };
 
 TEST_F(ParticleEmitterTest, FirstUpdateAtSixtyFramesSpawnsNinetyFive) {
-    ParticleEmitter burst(vec3(3, 0, 4));
-    burst.update(1.0f / 60, eye);
+    ParticleEmitter burst(vec3(3, 0, 4), pool);
+    burst.update(1.0f / 60, eye, random);
     EXPECT_EQ(burst.spawnRate(), 5950.0f);
     EXPECT_EQ(burst.count(), 95);
     EXPECT_EQ(liveCount(), 95);
-    burst.update(1.0f / 60, eye); // 5900 x 0.016 = 94.4
+    burst.update(1.0f / 60, eye, random); // 5900 x 0.016 = 94.4
     EXPECT_EQ(burst.count(), 95 + 94);
 }
 
 TEST_F(ParticleEmitterTest, DrawsRandomValuesInTheOrderSpeedColourAlphaSize) {
     int draws[8];
-    for (int& d : draws) d = core::rand();
-    core::resetRand();
+    core::Random same;
+    for (int& d : draws) d = same.next();
 
-    ParticleEmitter burst(vec3(3, 0, 4));
+    ParticleEmitter burst(vec3(3, 0, 4), pool);
     const float dt = 0.0002f; // 5950 x dt: one particle
-    burst.update(dt, eye);
+    burst.update(dt, eye, random);
     ASSERT_EQ(burst.count(), 1);
-    const Particle& p = particlePool[0];
+    const Particle& p = pool[0];
     auto unit = [](int v) { return float(v % 2000 - 1000) / 1000.0f; };
     const vec3 speed(unit(draws[0]) * 0.7f, unit(draws[1]) * 0.7f + 4.0f - 9.81f * dt * 0.5f, unit(draws[2]) * 0.7f);
     EXPECT_NEAR(glm::distance(p.speed, speed), 0.0f, 1e-5f);
@@ -72,14 +74,14 @@ TEST_F(ParticleEmitterTest, DrawsRandomValuesInTheOrderSpeedColourAlphaSize) {
 }
 
 TEST_F(ParticleEmitterTest, GravityTurnsTheRiseAroundAndFiveSecondsEndIt) {
-    ParticleEmitter burst(vec3(0));
-    Particle& p = particlePool[0];
-    spawnParticle(p, vec3(0));
+    ParticleEmitter burst(vec3(0), pool);
+    Particle& p = pool[0];
+    spawnParticle(p, vec3(0), random);
     p.speed = vec3(0, 4, 0);
     burst.setSpawnRate(0); // advance only
     float turnedAt = -1;
     for (int frame = 1; frame <= 300 && p.life > 0; ++frame) {
-        burst.update(1.0f / 60, eye);
+        burst.update(1.0f / 60, eye, random);
         if (turnedAt < 0 && p.speed.y < 0) turnedAt = frame / 60.0f;
     }
     EXPECT_NEAR(turnedAt, 0.8f, 0.02f);
@@ -90,10 +92,10 @@ TEST_F(ParticleEmitterTest, GravityTurnsTheRiseAroundAndFiveSecondsEndIt) {
 
 TEST_F(ParticleEmitterTest, PoolIsSortedFarToNearAndArraysFollowOnTheNextUpdate) {
     const vec3 origin(0.0f);
-    ParticleEmitter burst(vec3(0, 0, -5));
-    burst.update(1.0f / 60, origin);
-    burst.update(1.0f / 60, origin);
-    for (int i = 1; i < MaxParticles; ++i) EXPECT_GE(particlePool[i - 1].cameraDistance, particlePool[i].cameraDistance);
+    ParticleEmitter burst(vec3(0, 0, -5), pool);
+    burst.update(1.0f / 60, origin, random);
+    burst.update(1.0f / 60, origin, random);
+    for (int i = 1; i < MaxParticles; ++i) EXPECT_GE(pool[i - 1].cameraDistance, pool[i].cameraDistance);
     float previous = 1e30f;
     for (int i = 0; i < burst.count(); ++i) {
         const vec3 at(burst.positionData()[4 * i], burst.positionData()[4 * i + 1], burst.positionData()[4 * i + 2]);
@@ -105,23 +107,23 @@ TEST_F(ParticleEmitterTest, PoolIsSortedFarToNearAndArraysFollowOnTheNextUpdate)
 }
 
 TEST_F(ParticleEmitterTest, ANewEmitterEndsEveryEarlierParticle) {
-    ParticleEmitter first(vec3(0));
-    first.update(1.0f / 60, eye);
+    ParticleEmitter first(vec3(0), pool);
+    first.update(1.0f / 60, eye, random);
     ASSERT_GT(liveCount(), 0);
-    ParticleEmitter second(vec3(5, 0, 5));
+    ParticleEmitter second(vec3(5, 0, 5), pool);
     EXPECT_EQ(liveCount(), 0);
-    for (const Particle& p : particlePool) EXPECT_EQ(p.cameraDistance, -1.0f);
+    for (const Particle& p : pool.particles()) EXPECT_EQ(p.cameraDistance, -1.0f);
 }
 
 TEST_F(ParticleEmitterTest, TwoEmittersAgeTheSharedPoolTwicePerFrame) {
-    ParticleEmitter first(vec3(0));
-    ParticleEmitter second(vec3(0));
+    ParticleEmitter first(vec3(0), pool);
+    ParticleEmitter second(vec3(0), pool);
     first.setSpawnRate(0);
     second.setSpawnRate(0);
-    spawnParticle(particlePool[0], vec3(0));
-    first.update(0.1f, eye);
-    second.update(0.1f, eye);
-    EXPECT_FLOAT_EQ(particlePool[0].life, 4.8f);
+    spawnParticle(pool[0], vec3(0), random);
+    first.update(0.1f, eye, random);
+    second.update(0.1f, eye, random);
+    EXPECT_FLOAT_EQ(pool[0].life, 4.8f);
     EXPECT_EQ(first.count(), 1);
     EXPECT_EQ(second.count(), 1);
 }
@@ -129,13 +131,13 @@ TEST_F(ParticleEmitterTest, TwoEmittersAgeTheSharedPoolTwicePerFrame) {
 // A released emitter keeps spawning and ageing the shared pool like any other, but writes
 // into no array (the renderer then draws nothing of it).
 TEST_F(ParticleEmitterTest, ReleasedEmitterStillRunsThePoolButWritesNothing) {
-    ParticleEmitter burst(vec3(0));
-    burst.update(1.0f / 60, eye);
+    ParticleEmitter burst(vec3(0), pool);
+    burst.update(1.0f / 60, eye, random);
     ASSERT_EQ(burst.count(), 95);
     burst.release();
     EXPECT_EQ(burst.positionData(), nullptr);
     EXPECT_EQ(burst.colorData(), nullptr);
-    burst.update(1.0f / 60, eye);
+    burst.update(1.0f / 60, eye, random);
     EXPECT_EQ(burst.count(), 95 + 94);
     EXPECT_EQ(liveCount(), 95 + 94);
 }
@@ -147,6 +149,13 @@ struct FreeSlotCase {
     int expected;
     int lastUsedAfter;
 };
+
+// Where the search starts is the pool's own: a search that can only end at `index` leaves it there.
+void startSearchAt(ParticlePool& pool, int index) {
+    for (int i = 0; i < MaxParticles; ++i) pool[i].life = i == index ? -1.0f : 1.0f;
+    ASSERT_EQ(pool.findFree(), index);
+    pool.freeAll();
+}
 
 TEST(ParticlePool, FindFreeParticleSearchesOnFromTheLastOneAndWraps) {
     std::vector<int> all(MaxParticles);
@@ -161,23 +170,25 @@ TEST(ParticlePool, FindFreeParticleSearchesOnFromTheLastOneAndWraps) {
         {"fullPoolOverwritesEntryZero", all, 250, 0, 250},
     };
     for (const FreeSlotCase& c : cases) {
-        freeAllParticles();
-        for (int i : c.busy) particlePool[i].life = 1.0f;
-        lastUsedParticle = c.lastUsed;
-        EXPECT_EQ(findFreeParticle(), c.expected) << c.name;
-        EXPECT_EQ(lastUsedParticle, c.lastUsedAfter) << c.name;
+        SCOPED_TRACE(c.name);
+        ParticlePool pool;
+        startSearchAt(pool, c.lastUsed);
+        ASSERT_EQ(pool.lastUsed(), c.lastUsed);
+        for (int i : c.busy) pool[i].life = 1.0f;
+        EXPECT_EQ(pool.findFree(), c.expected);
+        EXPECT_EQ(pool.lastUsed(), c.lastUsedAfter);
     }
-    freeAllParticles();
-    lastUsedParticle = 0;
 }
 
 TEST(ParticlePool, MoreRequestsThanFreeEntriesRespawnEntryZero) {
-    core::resetRand();
-    ParticleEmitter burst(vec3(0));
-    for (int i = 0; i < MaxParticles - 10; ++i) particlePool[i].life = 3.0f;
-    burst.update(1.0f / 60, vec3(0.0f)); // 95 requests, 10 free entries
+    ParticlePool pool;
+    core::Random random;
+    ParticleEmitter burst(vec3(0), pool);
+    for (int i = 0; i < MaxParticles - 10; ++i) pool[i].life = 3.0f;
+    burst.update(1.0f / 60, vec3(0.0f), random); // 95 requests, 10 free entries
     EXPECT_EQ(burst.count(), MaxParticles);
-    EXPECT_EQ(std::count_if(particlePool.begin(), particlePool.end(), [](const Particle& p) { return p.life > 4.9f; }), 11)
+    const auto& all = pool.particles();
+    EXPECT_EQ(std::count_if(all.begin(), all.end(), [](const Particle& p) { return p.life > 4.9f; }), 11)
         << "ten free entries plus entry 0, respawned over and over";
 }
 

@@ -1,6 +1,5 @@
 // The jump and the fall are the same path through the air at any frame rate, and at 60 frames
 // a second exactly the path they have always been.
-#include "game/GameGlobals.h"
 #include "game/Player.h"
 #include "game/VerticalTicks.h"
 #include "physics/World.h"
@@ -22,10 +21,9 @@ class PlayerFrameRate : public testing::Test {
 protected:
     PlayerFrameRate()
     {
-        resetGameGlobals();
         world.createStatic(physics::Transform{quat(1, 0, 0, 0), vec3(0, -1, 0)}, physics::Geometry::box(vec3(5, 0.001f, 5)),
                            physics::Material{}, "ground");
-        player = std::make_unique<Player>(world, nullptr, &contacts);
+        player = std::make_unique<Player>(world, contacts);
         for (int i = 0; i < 240 && player->falling; ++i)
             player->applyGravity(1.0f / 60.0f);
         for (int i = 0; i < 5; ++i)

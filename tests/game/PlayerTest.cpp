@@ -1,4 +1,3 @@
-#include "game/GameGlobals.h"
 #include "game/Player.h"
 #include "physics/World.h"
 
@@ -20,10 +19,9 @@ class PlayerTest : public testing::Test {
 protected:
     PlayerTest()
     {
-        resetGameGlobals();
         world.createStatic(physics::Transform{quat(1, 0, 0, 0), vec3(0, -1, 0)}, physics::Geometry::box(vec3(70, 0.001f, 70)),
                            physics::Material{}, "ground");
-        player = std::make_unique<Player>(world, nullptr, &contacts);
+        player = std::make_unique<Player>(world, contacts);
     }
     ~PlayerTest() override { player->release(); }
 
@@ -130,21 +128,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlayerCrouchTest,
                          testing::Values(CrouchCase{"open_sky", false, false}, CrouchCase{"low_ceiling", true, true}),
                          [](const testing::TestParamInfo<CrouchCase>& info) { return std::string(info.param.what); });
 
-TEST_F(PlayerTest, ResetPutsTheGameAndThePlayerBackMidJump)
+// The game's part of a reset is the game's test (ResetTest).
+TEST_F(PlayerTest, ResetPutsThePlayerBackMidJump)
 {
     land();
     player->jump(FrameSeconds);
     player->applyGravity(FrameSeconds);
-    lives = 1;
-    playerWon = true;
-    ghostsSpawned = 5;
-    burstPosition = vec3(1.0f);
     player->reset();
     EXPECT_EQ(vec3(player->controller->getPosition()), vec3(0.0f, 1.6f, 0.0f));
-    EXPECT_EQ(lives, 3);
-    EXPECT_FALSE(playerWon);
-    EXPECT_EQ(ghostsSpawned, 0);
-    EXPECT_EQ(burstPosition, NoBurst);
 }
 
 } // namespace

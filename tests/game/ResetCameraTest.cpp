@@ -1,7 +1,6 @@
 #include "GameFixture.h"
 
 #include "game/Camera.h"
-#include "game/GameGlobals.h"
 
 namespace {
 
@@ -9,14 +8,12 @@ using ResetCameraTest = GameTest;
 
 TEST_F(ResetCameraTest, TheFrameThatResetsIsDrawnFromTheNewGamesCamera)
 {
-    Camera camera{60.0, 1.0, 0.1, 45.0, false};
-    game.camera = &camera;
     initSmall();
     camera.setPosition(vec3(20.0f, 1.0f, -30.0f)); // where input put it in the old game
     testing::internal::CaptureStdout();
     dieAndReset();
     testing::internal::GetCapturedStdout();
-    EXPECT_EQ(game.generation(), 1u);
+    EXPECT_EQ(game->generation(), 1u);
     EXPECT_EQ(camera.getPosition(), vec3(0.0f, 1.6f, 0.0f)) << "the new game's start";
 }
 

@@ -1,7 +1,5 @@
 #include "GameFixture.h"
 
-#include "game/GameGlobals.h"
-
 #include <gmock/gmock.h>
 
 #include <algorithm>
@@ -31,8 +29,8 @@ TEST_F(TimerConsoleTest, EscapeWhileTheTitleShowsStopsEveryTimer)
 {
     testing::internal::CaptureStdout();
     initSmall();
-    game.stopTimers();
-    game.shutdownTimers();
+    game->stopTimers();
+    game->shutdownTimers();
     const Lines printed = capturedMessages();
     ASSERT_EQ(printed.size(), 7u) << testing::PrintToString(printed);
     EXPECT_EQ(Lines(printed.begin(), printed.begin() + 3),
@@ -40,12 +38,12 @@ TEST_F(TimerConsoleTest, EscapeWhileTheTitleShowsStopsEveryTimer)
     EXPECT_EQ(sorted(Lines(printed.begin() + 3, printed.end())),
               sorted({"Stopped ghost spawn timer...", "Stopped ghost teleport timer...", "Stopped title timer...",
                       "Stopped survival timer..."}));
-    EXPECT_TRUE(game.status.showTitle);
+    EXPECT_TRUE(game->snapshot().showTitle);
 }
 
 TEST_F(TimerConsoleTest, SurvivingTheCountdownWinsAndResets)
 {
-    game.rules.ghostSpawnInterval = 100; // no ghosts, and the spawn timer ends at 100 s, alone
+    rules.ghostSpawnInterval = 100; // no ghosts, and the spawn timer ends at 100 s, alone
     testing::internal::CaptureStdout();
     initSmall();
     for (int second = 1; second <= 100; ++second)
@@ -53,21 +51,21 @@ TEST_F(TimerConsoleTest, SurvivingTheCountdownWinsAndResets)
     // Title (5 s), teleport (10 s) and spawn (100 s) have ended; only the countdown is left.
     ASSERT_TRUE(eventually([&] {
         frame();
-        return game.timers.count() == 1;
+        return game->timerCount() == 1;
     }));
-    EXPECT_FALSE(game.status.showTitle);
+    EXPECT_FALSE(game->snapshot().showTitle);
     for (int second = 101; second <= 179; ++second)
         advance(1000);
-    ASSERT_TRUE(eventually([&] { return game.status.elapsedSeconds == 179; }));
-    EXPECT_FALSE(playerWon);
+    ASSERT_TRUE(eventually([&] { return game->snapshot().elapsedSeconds == 179; }));
+    EXPECT_FALSE(game->snapshot().playerWon);
     advance(1000);
-    ASSERT_TRUE(eventually([] { return playerWon.load(); }));
+    ASSERT_TRUE(eventually([&] { return game->snapshot().playerWon; }));
     frame();
     advance(500);
-    ASSERT_TRUE(eventually([&] { return game.status.resetRequested.load(); }));
+    ASSERT_TRUE(eventually([&] { return game->snapshot().resetRequested; }));
     frame();
-    EXPECT_EQ(game.status.elapsedSeconds, 0);
-    game.shutdownTimers();
+    EXPECT_EQ(game->snapshot().elapsedSeconds, 0);
+    game->shutdownTimers();
 
     const AroundReset lines = splitAtReset(capturedMessages(), 0);
     EXPECT_EQ(lines.before, (Lines{"\nNext ghost appears in 100 seconds", "\nStarted title timer",
@@ -83,7 +81,7 @@ TEST_F(TimerConsoleTest, ADeathStopsTheOldTimersBeforeTheNewGameStarts)
     testing::internal::CaptureStdout();
     initSmall();
     dieAndReset();
-    game.shutdownTimers();
+    game->shutdownTimers();
 
     const AroundReset lines = splitAtReset(capturedMessages(), 4);
     EXPECT_EQ(lines.before, (Lines{"\nNext ghost appears in 10 seconds", "\nStarted title timer",
@@ -101,17 +99,20 @@ TEST_F(TimerConsoleTest, ADeathStopsTheOldTimersBeforeTheNewGameStarts)
 TEST_F(TimerConsoleTest, AGhostFreezeEndsByItselfSilently)
 {
     initSmall();
-    backpackCollected = true;
+    game->collectBackpack();
     frame();
-    ASSERT_TRUE(ghostFreezeRunning);
+    ASSERT_TRUE(game->snapshot().ghostFreezeRunning);
     testing::internal::CaptureStdout();
     advance(19999);
     frame();
-    EXPECT_TRUE(ghostFreezeRunning);
+    EXPECT_TRUE(game->snapshot().ghostFreezeRunning);
     advance(1);
-    ASSERT_TRUE(eventually([] { return !ghostFreezeRunning && !backpackCollected; }));
+    ASSERT_TRUE(eventually([&] {
+        const GameSnapshot now = game->snapshot();
+        return !now.ghostFreezeRunning && !now.backpackCollected;
+    }));
     frame();
-    EXPECT_FALSE(ghostFreezeSnapshot);
+    EXPECT_FALSE(game->snapshot().ghostFreezeRunning);
     const Lines printed = capturedMessages();
     EXPECT_THAT(printed, testing::Not(testing::Contains(testing::HasSubstr("teleport"))));
 }
@@ -120,12 +121,12 @@ TEST_F(TimerConsoleTest, AResetEndsARunningFreeze)
 {
     testing::internal::CaptureStdout();
     initSmall();
-    backpackCollected = true;
+    game->collectBackpack();
     frame();
     dieAndReset();
-    EXPECT_FALSE(ghostFreezeRunning);
-    EXPECT_FALSE(backpackCollected);
-    game.shutdownTimers();
+    EXPECT_FALSE(game->snapshot().ghostFreezeRunning);
+    EXPECT_FALSE(game->snapshot().backpackCollected);
+    game->shutdownTimers();
     // The freeze's stop message has always called it the teleport timer.
     const AroundReset lines = splitAtReset(capturedMessages(), 5);
     EXPECT_EQ(lines.oldStops, sorted({"Stopped ghost spawn timer...", "Stopped ghost teleport timer...",
@@ -144,28 +145,29 @@ TEST_F(GhostTeleportTimerTest, GrantsOneTeleportAfterItsIntervalAndEnds)
     initSmall();
     advance(9999);
     frame();
-    EXPECT_FALSE(ghostTeleportArmed);
+    EXPECT_FALSE(game->snapshot().ghostTeleportArmed);
     advance(1);
-    ASSERT_TRUE(eventually([] { return ghostTeleportArmed.load(); }));
+    ASSERT_TRUE(eventually([&] { return game->snapshot().ghostTeleportArmed; }));
     // Title, teleport gone: spawn and survival are left.
     ASSERT_TRUE(eventually([&] {
         frame();
-        return game.timers.count() == 2u;
+        return game->timerCount() == 2u;
     }));
 }
 
 TEST_F(GhostTeleportTimerTest, EndsAtOnceWhenArmedAfterTheGameIsOver)
 {
     initSmall();
-    game.timers.reapFinished(); // a thread that has already ended must not count as running
-    const std::size_t running = game.timers.count();
-    ghostTeleportArmed = true;
-    game.status.gameOver = true;
-    game.startGhostTeleportTimer();
+    game->armGhostTeleport();
+    game->playerDies();
+    frame(); // the game is over; its reset timer waits for the clock
+    ASSERT_TRUE(game->snapshot().gameOver);
+    const std::size_t running = game->timerCount(); // a frame lets go of the threads that have ended
+    game->startGhostTeleportTimer();
     // The spawn timer may also see gameOver at its loop start and end: so "at most as many".
     ASSERT_TRUE(eventually([&] {
-        game.timers.reapFinished();
-        return game.timers.count() <= running;
+        frame();
+        return game->timerCount() <= running;
     }));
 }
 

@@ -14,7 +14,10 @@ TOOL = None
 FIXTURE = Path(__file__).resolve().parent / "fixtures" / "src"
 # The order as the folders are meant to stand, lowest first; folders on one step may not
 # include each other.
-STEPS = [["core"], ["physics", "audio"], ["scene"], ["game"], ["render"], ["app"]]
+STEPS = [["core"], ["physics", "audio"], ["scene"], ["game", "render"], ["app"]]
+# Lower folders that a folder may not include all the same: the renderer knows neither the
+# physics nor the sound, only what the game describes.
+PASSED_OVER = {"render": {"physics", "audio"}}
 
 
 def run(src):
@@ -28,7 +31,11 @@ class CheckIncludes(unittest.TestCase):
         code, lines, err = run(FIXTURE)
         where = FIXTURE.relative_to(Path(TOOL).resolve().parent.parent)
         self.assertEqual(lines, [
+            f"{where}/game/Game.cpp:5: includes render/Shader.h",
             f"{where}/physics/Body.cpp:4: includes audio/Sound.h",
+            f"{where}/render/Renderer.cpp:4: includes game/Game.h",
+            f"{where}/render/Renderer.cpp:5: includes physics/Body.h",
+            f"{where}/render/Renderer.cpp:6: includes audio/Sound.h",
             f"{where}/scene/Mesh.cpp:6: includes render/Shader.h",
             f"{where}/scene/Mesh.cpp:7: includes rendr/Light.h (folder 'rendr' has no rank)",
         ])
@@ -45,7 +52,8 @@ class CheckIncludes(unittest.TestCase):
                 others = sorted(step)
                 (src / own / "File.cpp").write_text("".join(f'#include "{o}/Other.h"\n' for o in others))
                 for number, other in enumerate(others, start=1):
-                    if step[other] > step[own] or (step[other] == step[own] and other != own):
+                    if step[other] > step[own] or (step[other] == step[own] and other != own) \
+                            or other in PASSED_OVER.get(own, ()):
                         expected.append(f"{src / own / 'File.cpp'}:{number}: includes {other}/Other.h")
             code, lines, err = run(src)
         self.assertEqual(lines, expected)
@@ -55,7 +63,8 @@ class CheckIncludes(unittest.TestCase):
     def test_a_tree_that_only_looks_down_passes_silently(self):
         with tempfile.TemporaryDirectory() as tmp:
             src = Path(tmp)
-            for lower, upper in itertools.pairwise(["core", "audio", "scene", "game", "render", "app"]):
+            for lower, upper in itertools.chain(itertools.pairwise(["core", "audio", "scene", "game", "app"]),
+                                                [("scene", "render")]):
                 (src / upper).mkdir(exist_ok=True)
                 (src / upper / "File.h").write_text(f'#include "{lower}/File.h"\n#include "{upper}/Own.h"\n')
             code, lines, err = run(src)

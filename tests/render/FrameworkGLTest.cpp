@@ -8,33 +8,28 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <tuple>
 #include <vector>
 
 namespace {
 
-class FrameworkGLTest : public testgl::GlTest {
-protected:
-    void TearDown() override
-    {
-        destroyFramework();
-        testgl::GlTest::TearDown();
-    }
-};
+class FrameworkGLTest : public testgl::GlTest {};
 
 TEST_F(FrameworkGLTest, StartUpMakesTheRedDebugProgramCurrentAndDrawsTheMeshWithIt)
 {
-    ASSERT_TRUE(initFramework());
-    ASSERT_NE(defaultShader, nullptr);
-    EXPECT_EQ(testgl::currentProgram(), static_cast<GLint>(defaultShader->program));
-    EXPECT_EQ(builtinMeshIndexCount, 1728);
+    ASSERT_TRUE(frameworkContextReady());
+    const Framework framework;
+    ASSERT_NE(framework.defaultShader(), nullptr);
+    EXPECT_EQ(testgl::currentProgram(), static_cast<GLint>(framework.defaultShader()->program));
+    EXPECT_EQ(framework.builtinMeshIndexCount(), 1728);
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    glBindVertexArray(builtinMeshVao);
-    glDrawElements(GL_TRIANGLES, builtinMeshIndexCount, GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(framework.builtinMeshVao());
+    glDrawElements(GL_TRIANGLES, framework.builtinMeshIndexCount(), GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
     unsigned char pixel[4] = {};
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -46,8 +41,8 @@ TEST_F(FrameworkGLTest, StartUpMakesTheRedDebugProgramCurrentAndDrawsTheMeshWith
 
 TEST_F(FrameworkGLTest, BuiltinMeshHas512DistinctPositionsAllUsedByItsIndices)
 {
-    ASSERT_TRUE(initFramework());
-    glBindVertexArray(builtinMeshVao);
+    const Framework framework;
+    glBindVertexArray(framework.builtinMeshVao());
     GLint bytes = 0;
     glGetBufferParameteriv(GL_ELEMENT_ARRAY_BUFFER, GL_BUFFER_SIZE, &bytes);
     ASSERT_EQ(bytes, 6912);
@@ -55,7 +50,7 @@ TEST_F(FrameworkGLTest, BuiltinMeshHas512DistinctPositionsAllUsedByItsIndices)
     glGetBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, bytes, indices.data());
     glBindVertexArray(0);
 
-    glBindBuffer(GL_ARRAY_BUFFER, builtinMeshVertexBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, framework.builtinMeshVertexBuffer());
     glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &bytes);
     ASSERT_EQ(bytes, 6144);
     std::vector<float> positions(1536);
@@ -76,38 +71,38 @@ TEST_F(FrameworkGLTest, ACurrentProgramIsLeftAloneAndNoDefaultIsMade)
 {
     Shader mine;
     mine.use();
-    ASSERT_TRUE(initFramework());
-    EXPECT_EQ(defaultShader, nullptr);
+    const Framework framework;
+    EXPECT_EQ(framework.defaultShader(), nullptr);
     EXPECT_EQ(testgl::currentProgram(), static_cast<GLint>(mine.program));
-    EXPECT_NE(builtinMeshVao, 0u);
+    EXPECT_NE(framework.builtinMeshVao(), 0u);
 }
 
-TEST_F(FrameworkGLTest, WithoutACurrentContextItSaysSoAndFails)
+TEST_F(FrameworkGLTest, WithoutACurrentContextTheCheckSaysSoAndFails)
 {
     GLFWwindow* window = glfwGetCurrentContext();
     glfwMakeContextCurrent(nullptr);
     ::testing::internal::CaptureStdout();
-    const bool ready = initFramework();
+    const bool ready = frameworkContextReady();
     const std::string output = ::testing::internal::GetCapturedStdout();
     glfwMakeContextCurrent(window);
     EXPECT_FALSE(ready);
     EXPECT_EQ(output, "No context available. Exiting.\n");
-    EXPECT_EQ(defaultShader, nullptr);
 }
 
-TEST_F(FrameworkGLTest, ShutdownDeletesTheMeshAndTheDefaultProgramAndMayRunTwice)
+TEST_F(FrameworkGLTest, ItsEndDeletesTheMeshAndTheDefaultProgram)
 {
-    ASSERT_TRUE(initFramework());
-    const GLuint program = defaultShader->program;
-    const GLuint vertexBuffer = builtinMeshVertexBuffer;
-    const GLuint vao = builtinMeshVao;
-    destroyFramework();
-    EXPECT_EQ(defaultShader, nullptr);
+    auto framework = std::make_unique<Framework>();
+    ASSERT_NE(framework->defaultShader(), nullptr);
+    const GLuint program = framework->defaultShader()->program;
+    const GLuint vertexBuffer = framework->builtinMeshVertexBuffer();
+    const GLuint indexBuffer = framework->builtinMeshIndexBuffer();
+    const GLuint vao = framework->builtinMeshVao();
+    framework.reset();
     EXPECT_FALSE(glIsProgram(program));
     EXPECT_FALSE(glIsBuffer(vertexBuffer));
+    EXPECT_FALSE(glIsBuffer(indexBuffer));
     EXPECT_FALSE(glIsVertexArray(vao));
     EXPECT_EQ(testgl::currentProgram(), 0);
-    destroyFramework();
 }
 
 } // namespace

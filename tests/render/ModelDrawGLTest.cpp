@@ -2,6 +2,7 @@
 // the state a draw leaves, and GPU copies that go when their model is no longer kept.
 #include "render/ModelRenderer.h"
 #include "render/Shader.h"
+#include "render/TextureCache.h"
 #include "scene/Image.h"
 #include "scene/InstanceOrder.h"
 #include "scene/Model.h"
@@ -93,8 +94,8 @@ protected:
         return value;
     }
     // Triangles the draw produced.
-    GLuint drawCounted(const Model& model) {
-        return testgl::primitivesDrawnBy([&] { renderer.draw(model, *shader); });
+    GLuint drawCounted(const Model& model, const mat4& placement = mat4(1.0f)) {
+        return testgl::primitivesDrawnBy([&] { renderer.draw(model, placement, *shader); });
     }
 
     // The GL texture name bound for each of model's textures, by type (a later one of a type wins).
@@ -109,7 +110,8 @@ protected:
     }
 
     std::shared_ptr<Shader> shader;
-    ModelRenderer renderer;
+    TextureCache textures;
+    ModelRenderer renderer{textures};
 };
 
 struct PathCase {
@@ -137,8 +139,9 @@ TEST_P(DrawPaths, UploadTheUniformsOfTheirPath) {
     ::testing::internal::CaptureStdout(); // the failing map's line
     Model model(scenetest::fixtureDir(), c.file, c.surface);
     ::testing::internal::GetCapturedStdout();
-    model.setModelMatrix(glm::translate(mat4(1.0f), vec3(0, 0, -0.5f)));
-    EXPECT_EQ(drawCounted(model), model.mesh.indices.size() / 3);
+    // The matrix the draw is handed, not the model's own.
+    const mat4 placement = glm::translate(mat4(1.0f), vec3(0, 0, -0.5f));
+    EXPECT_EQ(drawCounted(model, placement), model.mesh.indices.size() / 3);
 
     EXPECT_EQ(intUniform("textureAvailable"), c.textureAvailable);
     for (const auto& [sampler, unit] : c.samplers) EXPECT_EQ(intUniform(sampler.c_str()), unit) << sampler;
@@ -147,7 +150,7 @@ TEST_P(DrawPaths, UploadTheUniformsOfTheirPath) {
     if (!model.pbr) {
         EXPECT_EQ(vec3Uniform("materialCoefficients"), vec3(0.5f, 0.5f, 0.4f));
     }
-    EXPECT_EQ(mat4Uniform("modelMatrix"), model.modelMatrix);
+    EXPECT_EQ(mat4Uniform("modelMatrix"), placement);
 
     GLint active = 0, vao = -1, texture = -1;
     glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
@@ -259,7 +262,7 @@ TEST_F(ModelDraw, GpuCopiesGoWhenTheirModelIsNoLongerKept) {
     // Destroying the renderer frees what it holds.
     GLuint heldVao = 0, heldTexture = 0;
     {
-        ModelRenderer local;
+        ModelRenderer local(textures);
         local.upload(first);
         heldVao = local.find(first)->vertexArray();
         heldTexture = local.find(first)->textureIds().front();

@@ -1,23 +1,47 @@
 // Bursts drawn with the game's particle program on a real driver.
 #include "ShaderDirFixture.h"
 
-#include "core/Random.h"
-#include "game/Camera.h"
-#include "game/ParticleEmitter.h"
 #include "render/ParticleRenderer.h"
 #include "render/Shader.h"
+#include "render/TextureCache.h"
+#include "scene/FrameDescription.h"
 #include "support/GlContext.h"
 
 #include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
+
+// An eye at the origin looking down -z with a 45 degree square view.
+struct LookingDownZ {
+    vec3 position{0.0f};
+    vec3 front{0.0f, 0.0f, -1.0f};
+    mat4 view = glm::lookAt(vec3(0.0f), vec3(0.0f, 0.0f, -1.0f), vec3(0.0f, 1.0f, 0.0f));
+    mat4 viewProjection = glm::perspective(glm::radians(45.0f), 1.0f, 0.1f, 100.0f) * view;
+};
+
+struct Speck {
+    vec3 at;
+    float size;
+};
+
+ParticleBurst burstOf(std::initializer_list<Speck> specks) {
+    ParticleBurst burst;
+    for (const Speck& s : specks) {
+        burst.positions.insert(burst.positions.end(), {s.at.x, s.at.y, s.at.z, s.size});
+        burst.colors.insert(burst.colors.end(), 4, 255);
+    }
+    return burst;
+}
 
 class ParticleDraw : public testgl::GlTest {
 protected:
@@ -25,23 +49,27 @@ protected:
     GLuint drawCounted(Draw&& draw) {
         return testgl::primitivesDrawnBy(draw);
     }
+
+    TextureCache textures;
 };
 
-TEST_F(ParticleDraw, EveryLiveParticleInOneInstancedDrawThenRelease) {
+TEST_F(ParticleDraw, EverySpeckOfABurstInOneInstancedDraw) {
     ScopedWorkingDir inProject(projectDir());
-    core::resetRand();
     auto shader = std::make_shared<Shader>("particles.vert", "particles.frag");
-    Camera camera(45.0, 1.0, 0.1, 100.0, true);
-    std::optional<ParticleRenderer> renderer(std::in_place, shader);
-    ParticleEmitter burst(vec3(0, 0, -3));
-    const auto drawBurst = [&] {
-        renderer->draw(burst, camera.getViewMatrix(), camera.getViewProjectionMatrix());
-    };
-    EXPECT_EQ(drawCounted(drawBurst), 0u) << "nothing live yet: still a draw, of no instances";
+    const LookingDownZ eye;
+    std::optional<ParticleRenderer> renderer(std::in_place, shader, textures);
+    EXPECT_EQ(drawCounted([&] { renderer->draw(ParticleBurst{}, eye.view, eye.viewProjection); }), 0u)
+        << "nothing live yet: still a draw, of no instances";
 
-    burst.update(1.0f / 60, camera.getPosition());
-    ASSERT_EQ(burst.count(), 95);
-    EXPECT_EQ(drawCounted(drawBurst), 2u * 95) << "a strip of 4 corners is two triangles";
+    // More specks than the buffers first had room for.
+    ParticleBurst many;
+    for (int i = 0; i < 700; ++i) {
+        many.positions.insert(many.positions.end(), {0.01f * float(i % 50), 0.0f, -3.0f, 0.1f});
+        many.colors.insert(many.colors.end(), {200, 200, 255, 128});
+    }
+    EXPECT_EQ(drawCounted([&] { renderer->draw(many, eye.view, eye.viewProjection); }), 2u * 700)
+        << "a strip of 4 corners is two triangles";
+    EXPECT_EQ(testgl::takeDebugMessages(), std::vector<std::string>{}) << "the buffers took all 700";
     EXPECT_TRUE(glIsEnabled(GL_BLEND)) << "blending stays on for the HUD to switch off";
     GLint vao = -1, active = 0, enabled = 1;
     glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &vao);
@@ -53,12 +81,7 @@ TEST_F(ParticleDraw, EveryLiveParticleInOneInstancedDrawThenRelease) {
     glBindVertexArray(0);
     EXPECT_EQ(enabled, 0);
     EXPECT_NE(renderer->texture(), nullptr) << "particle.png from the game's assets";
-
-    // A released emitter has nothing to draw: no call at all, so blending stays as it was.
     glDisable(GL_BLEND);
-    burst.release();
-    EXPECT_EQ(drawCounted(drawBurst), 0u);
-    EXPECT_FALSE(glIsEnabled(GL_BLEND));
 
     const GLuint buffer = renderer->positionBuffer();
     ASSERT_TRUE(glIsBuffer(buffer));
@@ -67,16 +90,12 @@ TEST_F(ParticleDraw, EveryLiveParticleInOneInstancedDrawThenRelease) {
     EXPECT_EQ(shader.use_count(), 1);
 }
 
-// The warm-up draws one invisible speck behind the eye: the program runs once, no pixel and
-// no depth changes, and the bursts' pool is left as it was.
+// The warm-up draws one invisible speck behind the eye: the program runs once, and no pixel
+// and no depth changes.
 TEST_F(ParticleDraw, WarmUpDrawsOneSpeckThatChangesNothing) {
     ScopedWorkingDir inProject(projectDir());
-    core::resetRand();
-    ParticleRenderer renderer(std::make_shared<Shader>("particles.vert", "particles.frag"));
-    Camera camera(45.0, 1.0, 0.1, 100.0, true);
-    ParticleEmitter burst(camera.getPosition() + camera.front * 3.0f);
-    burst.update(1.0f / 60, camera.getPosition());
-    const auto poolBefore = particlePool;
+    ParticleRenderer renderer(std::make_shared<Shader>("particles.vert", "particles.frag"), textures);
+    const LookingDownZ eye;
 
     glEnable(GL_DEPTH_TEST);
     glClearColor(0.2f, 0.3f, 0.4f, 1.0f);
@@ -89,17 +108,8 @@ TEST_F(ParticleDraw, WarmUpDrawsOneSpeckThatChangesNothing) {
         return pixels;
     };
     const auto before = readAll();
-    EXPECT_EQ(drawCounted([&] {
-                  renderer.warmUp(camera.getPosition(), camera.front, camera.getViewMatrix(),
-                                  camera.getViewProjectionMatrix());
-              }),
-              2u);
+    EXPECT_EQ(drawCounted([&] { renderer.warmUp(eye.position, eye.front, eye.view, eye.viewProjection); }), 2u);
     EXPECT_TRUE(readAll() == before) << "the warm-up speck left a mark";
-    for (int i = 0; i < MaxParticles; ++i) {
-        EXPECT_EQ(particlePool[i].position, poolBefore[i].position) << i;
-        EXPECT_EQ(particlePool[i].life, poolBefore[i].life) << i;
-        EXPECT_EQ(particlePool[i].cameraDistance, poolBefore[i].cameraDistance) << i;
-    }
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
 }
@@ -125,25 +135,13 @@ TEST_F(ParticleDraw, TransparentCornersCutNoHolesAndWriteNoDepth) {
     glViewport(0, 0, Size, Size);
     glEnable(GL_DEPTH_TEST);
 
-    ParticleRenderer renderer(std::make_shared<Shader>("particles.vert", "particles.frag"));
-    Camera camera(45.0, 1.0, 0.1, 100.0, true);
-    camera.position = vec3(0); // looking down -z
+    ParticleRenderer renderer(std::make_shared<Shader>("particles.vert", "particles.frag"), textures);
+    const LookingDownZ eye;
     // Far speck straight behind the near quad's corner, where the sprite is fully transparent.
-    struct Speck {
-        vec3 at;
-        float size;
-    };
     auto drawSpecks = [&](std::initializer_list<Speck> specks) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        std::vector<float> positions;
-        std::vector<std::uint8_t> colours;
-        for (const Speck& s : specks) {
-            positions.insert(positions.end(), {s.at.x, s.at.y, s.at.z, s.size});
-            colours.insert(colours.end(), 4, 255);
-        }
-        renderer.draw(int(specks.size()), positions.data(), colours.data(), camera.getViewMatrix(),
-                      camera.getViewProjectionMatrix());
+        renderer.draw(burstOf(specks), eye.view, eye.viewProjection);
         std::vector<unsigned char> pixels(Size * Size * 4);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, Size, Size, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());

@@ -1,6 +1,5 @@
 #include "render/PhysicsDebugOverlay.h"
 
-#include "physics/World.h"
 #include "support/GlContext.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +44,7 @@ TEST_F(PhysicsDebugOverlayGLTest, SegmentsShowInTheirColoursThroughDepth)
     PhysicsDebugOverlay overlay;
     clear();
     glEnable(GL_DEPTH_TEST);
-    const std::vector<physics::World::DebugLine> lines = {
+    const std::vector<DebugLine> lines = {
         {vec3(-1.0f, 0.0f, 0.0f), vec3(1.0f, 0.0f, 0.0f), vec3(1.0f, 0.0f, 0.0f)}, // red, across
         {vec3(0.5f, -1.0f, 0.0f), vec3(0.5f, 1.0f, 0.0f), vec3(0.0f, 1.0f, 0.0f)}, // green, down
     };
@@ -55,28 +54,6 @@ TEST_F(PhysicsDebugOverlayGLTest, SegmentsShowInTheirColoursThroughDepth)
     EXPECT_GE(countColored(pixels, 0), testgl::WindowWidth - 4);
     EXPECT_GE(countColored(pixels, 1), testgl::WindowHeight - 4);
     glDisable(GL_DEPTH_TEST);
-}
-
-TEST_F(PhysicsDebugOverlayGLTest, AWorldsBoxIsOutlinedOnScreen)
-{
-    physics::World world;
-    world.createStatic({quat(1.0f, 0.0f, 0.0f, 0.0f), vec3(0.0f)}, physics::Geometry::box(vec3(0.5f)),
-                       {0.5f, 0.5f, 0.5f}, "stone");
-    PhysicsDebugOverlay overlay;
-    clear();
-    overlay.draw(world, mat4(1.0f));
-    const Pixels pixels = readWindow();
-    int lit = 0;
-    for (const auto& p : pixels)
-        lit += p[0] > 0 || p[1] > 0 || p[2] > 0;
-    // A unit box seen straight on: the outline of a square half the window wide, not filled.
-    EXPECT_GE(lit, 4 * (testgl::WindowWidth / 2) - 8) << "the box's edges are drawn";
-    EXPECT_LE(lit, 4 * (testgl::WindowWidth / 2) + 8);
-    const auto& centre = pixels[(testgl::WindowHeight / 2) * testgl::WindowWidth + testgl::WindowWidth / 2];
-    EXPECT_EQ(centre[0] + centre[1] + centre[2], 0);
-    // Empty worlds draw nothing and raise no GL error.
-    physics::World empty;
-    overlay.draw(empty, mat4(1.0f));
 }
 
 } // namespace

@@ -1,7 +1,5 @@
 // The game's eight programs built from the real files, their one-time sampler units, the
 // per-frame camera and light uploads, the fog switch and what the renderer frees.
-#include "game/Camera.h"
-#include "game/Game.h"
 #include "render/Renderer.h"
 #include "render/Shader.h"
 #include "render/ShaderSet.h"
@@ -11,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include <memory>
@@ -88,24 +87,22 @@ TEST_F(ShaderSetGLTest, EachMemberGetsItsFilesInBothModes)
 
 TEST_F(ShaderSetGLTest, FogSwitchFlipsTheThreeFogProgramsAndNeverTheGhosts)
 {
-    Game game;
-    Renderer renderer(false, game.view.fogActive, 1.0f, false);
+    FrameDescription frame;
+    Renderer renderer(false, frame.fogActive, 1.0f, false);
     const ShaderSet& programs = renderer.programs();
     Shader* fogged[] = {programs.textureShader.get(), programs.pbrShader.get(), programs.instancingShader.get()};
-    // The world starts out in fog, and the programs agree with the game, so the first press
-    // already changes the picture.
-    EXPECT_TRUE(game.view.fogActive);
+    // A frame starts out in fog, and the programs agree with it, so the first press already
+    // changes the picture.
+    EXPECT_TRUE(frame.fogActive);
     for (Shader* shader : fogged)
         EXPECT_EQ(floatUniform(*shader, "fogActive"), 1.0f);
 
-    game.toggleFog();
-    renderer.drawScene(game.describeFrame());
-    EXPECT_FALSE(game.view.fogActive);
+    frame.fogActive = false;
+    renderer.drawScene(frame);
     for (Shader* shader : fogged)
         EXPECT_EQ(floatUniform(*shader, "fogActive"), 0.0f);
-    game.toggleFog();
-    renderer.drawScene(game.describeFrame());
-    EXPECT_TRUE(game.view.fogActive);
+    frame.fogActive = true;
+    renderer.drawScene(frame);
     for (Shader* shader : fogged)
         EXPECT_EQ(floatUniform(*shader, "fogActive"), 1.0f);
     EXPECT_EQ(glGetUniformLocation(programs.textureBloomShader->program, "fogActive"), -1);
@@ -126,11 +123,10 @@ TEST_F(ShaderSetGLTest, PerFrameUniformsCarryTheCameraAndBothLights)
 {
     const Renderer renderer(false, true, 1.0f, false);
     const ShaderSet& programs = renderer.programs();
-    Camera camera(60.0, 1.5, 0.1, 45.0, false);
-    camera.setPosition(vec3(1.0f, 2.0f, 3.0f));
-    Game game;
-    game.camera = &camera;
-    const FrameView frame = game.describeFrame();
+    FrameDescription frame;
+    frame.camera.eye = vec3(1.0f, 2.0f, 3.0f);
+    frame.camera.view = glm::lookAt(frame.camera.eye, vec3(0.0f), vec3(0.0f, 1.0f, 0.0f));
+    frame.camera.viewProjection = glm::perspective(glm::radians(60.0f), 1.5f, 0.1f, 45.0f) * frame.camera.view;
     const DirectionalLight& moon = frame.lights.moon;
     const PointLight& lantern = frame.lights.lamp;
     EXPECT_EQ(moon.direction, glm::normalize(vec3(0.0f, -1.0f, -1.0f)));
@@ -143,9 +139,9 @@ TEST_F(ShaderSetGLTest, PerFrameUniformsCarryTheCameraAndBothLights)
         EXPECT_EQ(testgl::currentProgram(), static_cast<GLint>(shader->program));
         mat4 viewProj(0.0f);
         glGetUniformfv(shader->program, shader->getUniformLocation("viewProjMatrix"), glm::value_ptr(viewProj));
-        EXPECT_EQ(viewProj, camera.getViewProjectionMatrix());
+        EXPECT_EQ(viewProj, frame.camera.viewProjection);
         const std::pair<const char*, vec3> vectors[] = {
-            {"camera_world", camera.getPosition()}, {"dirL.color", moon.color},
+            {"camera_world", frame.camera.eye},     {"dirL.color", moon.color},
             {"dirL.direction", moon.direction},     {"pointL.color", lantern.color},
             {"pointL.position", lantern.position},  {"pointL.attenuation", lantern.attenuation},
         };
@@ -159,13 +155,20 @@ TEST_F(ShaderSetGLTest, PerFrameUniformsCarryTheCameraAndBothLights)
 
 TEST_F(ShaderSetGLTest, TheRendererFreesItsProgramsButNotThoseStillHeldElsewhere)
 {
+    glUseProgram(0);
     auto renderer = std::make_unique<Renderer>(false, true, 1.0f, false);
     std::shared_ptr<Shader> held = renderer->programs().pbrShader;
     const GLuint composite = renderer->programs().compositeShader->program;
     const GLuint quad = renderer->quadVao();
+    // The framework comes first: its debug program is made, as no other is current yet.
+    ASSERT_NE(renderer->framework().defaultShader(), nullptr);
+    const GLuint debugProgram = renderer->framework().defaultShader()->program;
+    const GLuint builtinMesh = renderer->framework().builtinMeshVao();
     renderer.reset();
     EXPECT_FALSE(glIsProgram(composite));
     EXPECT_FALSE(glIsVertexArray(quad));
+    EXPECT_FALSE(glIsProgram(debugProgram));
+    EXPECT_FALSE(glIsVertexArray(builtinMesh));
     EXPECT_TRUE(glIsProgram(held->program));
 }
 

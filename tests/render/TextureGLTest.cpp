@@ -1,6 +1,7 @@
 // Images to GL textures on a real driver: the format per channel count and colour space,
 // rows of any length, and the failure path.
 #include "render/GpuTexture.h"
+#include "render/TextureCache.h"
 #include "support/GlContext.h"
 #include "support/SceneAssets.h"
 
@@ -90,7 +91,10 @@ TEST_P(TextureFormats, UploadsEveryRowIntact) {
 INSTANTIATE_TEST_SUITE_P(Channels, TextureFormats, ::testing::ValuesIn(formatCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-class TextureFailures : public testgl::GlTest {};
+class TextureFailures : public testgl::GlTest {
+protected:
+    TextureCache cache;
+};
 
 TEST_F(TextureFailures, MissingImageIsReportedByItsNameAndMakesNoTexture) {
     scenetest::enterAssetDir();
@@ -98,7 +102,7 @@ TEST_F(TextureFailures, MissingImageIsReportedByItsNameAndMakesNoTexture) {
     glGenTextures(1, &before);
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(loadTexture("nowhere.png", "assets/textures", true), -1);
-    EXPECT_EQ(acquireSharedTexture("nowhere.png", "assets/textures", false), nullptr);
+    EXPECT_EQ(cache.acquire("nowhere.png", "assets/textures", false), nullptr);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(),
               "Texture failed to load at path: nowhere.png\nTexture failed to load at path: nowhere.png\n");
     GLuint after = 0;
@@ -114,11 +118,11 @@ TEST_F(TextureFailures, PackedChannelsHoldEachImagesFirstChannel) {
     scenetest::enterAssetDir();
     ::testing::internal::CaptureStdout();
     // bark_spec: 4 x 4 grey; bark: 5 x 3 RGB; nowhere: missing.
-    auto packed = acquireChannelPackedTexture({"bark_spec.png", "nowhere.png", "bark.png"}, "assets/textures");
+    auto packed = cache.acquireChannelPacked({"bark_spec.png", "nowhere.png", "bark.png"}, "assets/textures");
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << "the single maps report their own failures";
     ASSERT_NE(packed, nullptr);
-    EXPECT_EQ(packed, acquireChannelPackedTexture({"bark_spec.png", "nowhere.png", "bark.png"}, "assets/textures"));
-    EXPECT_NE(packed, acquireChannelPackedTexture({"bark_spec.png", "", "bark.png"}, "assets/textures"))
+    EXPECT_EQ(packed, cache.acquireChannelPacked({"bark_spec.png", "nowhere.png", "bark.png"}, "assets/textures"));
+    EXPECT_NE(packed, cache.acquireChannelPacked({"bark_spec.png", "", "bark.png"}, "assets/textures"))
         << "another set of names is another texture";
 
     glBindTexture(GL_TEXTURE_2D, packed->id());
@@ -141,14 +145,14 @@ TEST_F(TextureFailures, PackedChannelsHoldEachImagesFirstChannel) {
             EXPECT_EQ(texel[2], static_cast<unsigned char>(40 * barkX + 70 * barkY)) << x << "," << y;
         }
 
-    EXPECT_EQ(acquireChannelPackedTexture({"", "nowhere.png", ""}, "assets/textures"), nullptr);
+    EXPECT_EQ(cache.acquireChannelPacked({"", "nowhere.png", ""}, "assets/textures"), nullptr);
 }
 
 TEST_F(TextureFailures, SharedTexturesLiveAsLongAsTheirLastUser) {
     scenetest::enterAssetDir();
-    auto first = acquireSharedTexture("bark.png", "assets/textures", true);
-    auto second = acquireSharedTexture("bark.png", "assets/textures", true);
-    auto linear = acquireSharedTexture("bark.png", "assets/textures", false);
+    auto first = cache.acquire("bark.png", "assets/textures", true);
+    auto second = cache.acquire("bark.png", "assets/textures", true);
+    auto linear = cache.acquire("bark.png", "assets/textures", false);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first, second);
     EXPECT_NE(first->id(), linear->id()) << "sRGB and linear uses are separate textures";

@@ -1,0 +1,134 @@
+#include "app/WindowInput.h"
+
+#include "app/InputRecording.h"
+#include "app/WindowMode.h"
+#include "game/Camera.h"
+#include "game/Game.h"
+
+void WindowInput::setScriptedKey(int key, bool down)
+{
+    if (key >= 0 && key <= GLFW_KEY_LAST)
+        scriptedKeys_[static_cast<std::size_t>(key)] = down;
+}
+
+bool WindowInput::isKeyDown(GLFWwindow* window, int key) const
+{
+    if (key >= 0 && key <= GLFW_KEY_LAST && scriptedKeys_[static_cast<std::size_t>(key)])
+        return true;
+    if (keyTaps_.wasPressed(key))
+        return true;
+    return window && glfwGetKey(window, key) == GLFW_PRESS;
+}
+
+void WindowInput::keyEvent(GLFWwindow* window, int key, int action, int mods)
+{
+    if (recorder_)
+        recorder_->key(key, action);
+    // Paused, only the pause key and Escape are heard.
+    const bool paused = context_.game && context_.game->isPaused();
+    if (paused && key != context_.keys[ActionPause] && key != GLFW_KEY_ESCAPE)
+        return;
+    if (action == GLFW_PRESS)
+        keyTaps_.pressed(key);
+    // On the press: Alt is often let go before Enter.
+    const bool altEnter = key == GLFW_KEY_ENTER && (mods & GLFW_MOD_ALT) != 0;
+    if (action == GLFW_PRESS && (key == GLFW_KEY_F11 || altEnter) && context_.windowMode)
+        context_.windowMode->toggleFullscreen();
+    if (action != GLFW_RELEASE || !context_.game)
+        return;
+    Game& game = *context_.game;
+    if (key == context_.keys[ActionPause]) {
+        game.setPaused(!paused);
+        return;
+    }
+    if (key == context_.keys[ActionCrouch])
+        game.toggleCrouch();
+    switch (key) {
+    case GLFW_KEY_ESCAPE:
+        game.stopTimers();
+        if (window)
+            glfwSetWindowShouldClose(window, GLFW_TRUE);
+        break;
+    case GLFW_KEY_F1:
+        wireframe_ = !wireframe_;
+        if (window)
+            glPolygonMode(GL_FRONT_AND_BACK, wireframe_ ? GL_LINE : GL_FILL);
+        break;
+    case GLFW_KEY_F2:
+        faceCulling_ = !faceCulling_;
+        if (window) {
+            if (faceCulling_)
+                glEnable(GL_CULL_FACE);
+            else
+                glDisable(GL_CULL_FACE);
+        }
+        break;
+    case GLFW_KEY_F3: game.toggleFog(); break;
+    case GLFW_KEY_F4: game.toggleHud(); break;
+    case GLFW_KEY_F8: game.toggleCulling(); break;
+    case GLFW_KEY_F9: game.togglePhysicsDebug(); break;
+    default: break;
+    }
+}
+
+void WindowInput::cursorEvent(double x, double y)
+{
+    if (recorder_)
+        recorder_->cursor(x, y);
+    if (firstMouse_) {
+        lastX_ = x;
+        lastY_ = y;
+        firstMouse_ = false;
+    }
+    const auto xoffset = static_cast<float>(x - lastX_);
+    const auto yoffset = static_cast<float>(lastY_ - y) * (context_.invertY ? -1.0f : 1.0f);
+    lastX_ = x;
+    lastY_ = y;
+    // Paused, the cursor's moves are followed but do not turn the view, so it does not jump
+    // at resume either.
+    if (context_.camera && !(context_.game && context_.game->isPaused()))
+        context_.camera->processMouse(xoffset, yoffset);
+}
+
+void WindowInput::focusEvent(bool focused)
+{
+    if (recorder_)
+        recorder_->focus(focused);
+    focusLost_ = !focused;
+}
+
+// Recorded as a focus loss, which pauses alike.
+void WindowInput::iconifyEvent(bool iconified)
+{
+    if (!iconified)
+        return;
+    if (recorder_)
+        recorder_->focus(false);
+    iconified_ = true;
+}
+
+PlayerCommand WindowInput::processInput(GLFWwindow* window)
+{
+    if ((focusLost_ || iconified_) && context_.game)
+        context_.game->setPaused(true);
+    focusLost_ = iconified_ = false;
+    PlayerCommand command;
+    if (!(context_.game && context_.game->isPaused()))
+        command = readCommand(window);
+    keyTaps_.clear();
+    return command;
+}
+
+PlayerCommand WindowInput::readCommand(GLFWwindow* window) const
+{
+    const KeyBindings& keys = context_.keys;
+    PlayerCommand command;
+    command.forward = isKeyDown(window, keys[ActionForward]);
+    command.backward = isKeyDown(window, keys[ActionBackward]);
+    command.left = isKeyDown(window, keys[ActionLeft]);
+    command.right = isKeyDown(window, keys[ActionRight]);
+    command.sprint = isKeyDown(window, keys[ActionSprint]);
+    command.jump = isKeyDown(window, keys[ActionJump]);
+    command.resetCamera = isKeyDown(window, keys[ActionResetCamera]);
+    return command;
+}

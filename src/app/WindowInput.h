@@ -1,0 +1,88 @@
+// What the window's events change, one object per window: keyboard and mouse (movement polled
+// once per frame, a tap between frames counting as one frame held; toggles on key release;
+// mouse look), the keyboard focus, and the framebuffer's size. The entry point (or a test) owns
+// it; GLFW's callbacks reach it through the window's user pointer (app/WindowStartup).
+// Scripted input (--input) goes through the same events and the same key state.
+#pragma once
+
+#include "app/KeyTaps.h"
+#include "app/Settings.h"
+#include "game/PlayerCommand.h"
+#include "render/FrameTargets.h"
+
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+
+#include <array>
+
+class Game;
+class Camera;
+class InputRecorder;
+class WindowMode;
+
+// What the input acts on; fixed by the entry point (or a test).
+struct InputContext {
+    Game* game = nullptr;
+    Camera* camera = nullptr;
+    KeyBindings keys = DefaultKeys;
+    bool invertY = false; // moving the mouse forward looks down
+    WindowMode* windowMode = nullptr; // F11 and Alt+Enter switch it; none in tests
+};
+
+class WindowInput {
+public:
+    explicit WindowInput(const InputContext& context) : context_(context) {}
+    // The game the keys act on, once there is one (none while it is built or after it is gone).
+    void setGame(Game* game) { context_.game = game; }
+    // The window points at it.
+    WindowInput(const WindowInput&) = delete;
+    WindowInput& operator=(const WindowInput&) = delete;
+
+    // --record: every key, cursor and focus event heard is written there too (or nowhere).
+    void setRecorder(InputRecorder* recorder) { recorder_ = recorder; }
+
+    // The window's events. Without a window (tests, replays) no GL state is switched and Escape
+    // closes nothing.
+    void keyEvent(GLFWwindow* window, int key, int action, int mods);
+    void cursorEvent(double x, double y);
+    // Losing the focus or being iconified pauses the game at the next processInput, unless the
+    // focus came back in the same frame's events; getting it back later does not resume.
+    void focusEvent(bool focused);
+    void iconifyEvent(bool iconified);
+    void framebufferSizeEvent(int width, int height) { framebufferSize_ = {width, height}; }
+
+    // Once per frame: the player's command from the held keys (keys tapped since the last frame
+    // count as held for this one). An empty command while the game is paused.
+    PlayerCommand processInput(GLFWwindow* window);
+
+    // Held down by scripted input; processInput treats it like a real key press.
+    void setScriptedKey(int key, bool down);
+    bool isKeyDown(GLFWwindow* window, int key) const;
+
+    // F1 and F2's switches, for tests.
+    bool wireframeEnabled() const { return wireframe_; }
+    bool faceCullingEnabled() const { return faceCulling_; }
+    // As the window's last framebuffer-size event left it.
+    const PixelSize& framebufferSize() const { return framebufferSize_; }
+
+private:
+    // What the bindings make of the held keys.
+    PlayerCommand readCommand(GLFWwindow* window) const;
+
+    InputContext context_;
+    InputRecorder* recorder_ = nullptr;
+    bool firstMouse_ = true;
+    // Doubles: the captured cursor's virtual position grows without bound as the player turns,
+    // and in single precision small moves far from the origin would round away.
+    double lastX_ = 0.0;
+    double lastY_ = 0.0;
+    bool wireframe_ = false;
+    bool faceCulling_ = true;
+    std::array<bool, GLFW_KEY_LAST + 1> scriptedKeys_{};
+    KeyTaps keyTaps_;
+    // What this frame's window events leave: only a focus still lost after them pauses. Opening a
+    // window without a window manager sends it a focus-out and a focus-in at once.
+    bool focusLost_ = false;
+    bool iconified_ = false;
+    PixelSize framebufferSize_;
+};
