@@ -56,7 +56,8 @@ std::optional<RunFiles> openRunFiles(RunOptions& options)
     if (!options.recordPath.empty()) {
         files.recorder = std::make_unique<InputRecorder>(options.recordPath);
         if (!files.recorder->isOpen()) {
-            core::printLine("ERROR: Failed to write recording '" + options.recordPath + "'");
+            core::printLine("ERROR: Failed to write recording '" + options.recordPath + "': "
+                            + files.recorder->openError());
             return std::nullopt;
         }
     }

@@ -1,5 +1,6 @@
 // The files a run writes, where a table row cannot reach: the player's settings on a full disk
-// and written by two at once. Nothing the player owns is cut or lost, and nothing hangs.
+// and written by two at once, a trace and a recording that a second game names. Nothing the
+// player owns is cut or lost, nothing is written by two games, and nothing hangs.
 #include "support/GameDir.h"
 #include "support/GameDisplay.h"
 
@@ -48,6 +49,31 @@ ProcessResult writeSettings(const GameDir& dir, const std::string& file)
     launch.env = softwareGlEnv();
     launch.timeoutSeconds = 60.0;
     return runProcess(launch);
+}
+
+// A game that would run for hours unless stopped, tracing every frame.
+ProcessSpec endlessGame(const GameDir& dir, std::vector<std::string> outputs)
+{
+    ProcessSpec launch;
+    launch.program = MURK_GAME_BINARY;
+    launch.args = {"--frames", "1000000", "--fixed-dt", "0.016"};
+    launch.args.insert(launch.args.end(), outputs.begin(), outputs.end());
+    launch.workingDirectory = dir.path().string();
+    launch.env = softwareGlEnv();
+    launch.timeoutSeconds = 120.0;
+    return launch;
+}
+
+// Waits, for up to a minute, until the trace holds at least lines whole lines.
+bool awaitLinesOf(const fs::path& trace, int lines)
+{
+    for (int i = 0; i < 600; ++i) {
+        const std::string text = fileBytes(trace);
+        if (std::count(text.begin(), text.end(), '\n') >= lines)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
 }
 
 class OutputFiles : public testing::Test {
@@ -151,6 +177,43 @@ TEST_F(OutputFiles, TwoSettingsWritersAtOnceKeepThePlayersValues)
         }
         ASSERT_EQ(fileBytes(file), expected);
     }
+}
+
+// While the first game plays, a second naming its trace or its recording is refused, and the
+// first one's files go on from where they were, a whole line at a time.
+TEST_F(OutputFiles, ASecondGameCannotWriteTheTraceOrTheRecordingOfTheFirst)
+{
+    GameDir dir(smallWindowSettings(160, 100));
+    ProcessSpec first = endlessGame(dir, {"--trace", "trace.jsonl", "--record", "game.rec"});
+    const std::vector<std::pair<std::string, std::string>> outputs = {
+        {"--trace", "ERROR: Failed to open trace file 'trace.jsonl': another murkhollow is writing it"},
+        {"--record", "ERROR: Failed to write recording 'game.rec': another murkhollow is writing it"}};
+    std::vector<ProcessResult> seconds;
+    first.whileRunning = [&](int pid) {
+        if (awaitLinesOf(dir.file("trace.jsonl"), 3)) {
+            for (const auto& [option, line] : outputs)
+                seconds.push_back(runGame(dir, {"--frames", "5", "--fixed-dt", "0.016", option,
+                                                option == "--trace" ? "trace.jsonl" : "game.rec"},
+                                          {}, 120.0));
+        }
+        kill(pid, SIGTERM);
+    };
+    const ProcessResult r = runOnGameDisplay(first);
+    ASSERT_FALSE(r.timedOut) << r.output;
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_EQ(seconds.size(), outputs.size()) << "the first game wrote no trace:\n" << r.output;
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        EXPECT_EQ(seconds[i].exitCode, 1) << seconds[i].output;
+        EXPECT_NE(seconds[i].output.find(outputs[i].second), std::string::npos) << seconds[i].output;
+        EXPECT_EQ(errorLineCount(seconds[i].output), 1) << seconds[i].output;
+    }
+    // Every frame once, in order, each on a line of its own.
+    std::istringstream trace(fileBytes(dir.file("trace.jsonl")));
+    int frame = 0;
+    for (std::string line; std::getline(trace, line); ++frame)
+        ASSERT_EQ(line.rfind("{\"frame\":" + std::to_string(frame) + ",", 0), 0u) << line.substr(0, 80);
+    EXPECT_GT(frame, 3);
+    EXPECT_FALSE(fileBytes(dir.file("game.rec")).empty());
 }
 
 } // namespace
