@@ -20,7 +20,8 @@ struct RunFiles {
     std::unique_ptr<InputRecorder> recorder;
 };
 
-// Opens the files the options name, in the order input script, trace, replay, recording; the
+// Opens the files the options name, in the order input script, trace, replay, recording, once
+// the outputs are known to be none of the inputs, no FIFO and no socket (app/OutputPaths); the
 // first that fails is reported in one ERROR line and the rest are left alone (nullopt). A
 // replay sets --frames to its length when none is given; a benchmark walk without --input
 // gets the benchmark's path as its script.
