@@ -1,6 +1,7 @@
 // The files a run writes, where a table row cannot reach: the player's settings on a full disk
-// and written by two at once, a trace and a recording that a second game names. Nothing the
-// player owns is cut or lost, nothing is written by two games, and nothing hangs.
+// and written by two at once, a trace and a recording that a second game names, and a stop
+// signal while the game waits to write its trace. Nothing the player owns is cut or lost,
+// nothing is written by two games, and nothing hangs.
 #include "support/GameDir.h"
 #include "support/GameDisplay.h"
 
@@ -214,6 +215,52 @@ TEST_F(OutputFiles, ASecondGameCannotWriteTheTraceOrTheRecordingOfTheFirst)
         ASSERT_EQ(line.rfind("{\"frame\":" + std::to_string(frame) + ",", 0), 0u) << line.substr(0, 80);
     EXPECT_GT(frame, 3);
     EXPECT_FALSE(fileBytes(dir.file("game.rec")).empty());
+}
+
+// Whether a process's main thread waits to write: in write(), or in a poll() of one descriptor
+// without a time limit (the kernel shows the system call's number and arguments).
+bool waitingToWrite(int pid)
+{
+    std::istringstream call(fileBytes("/proc/" + std::to_string(pid) + "/syscall"));
+    std::string number, fds, count, timeout;
+    call >> number >> fds >> count >> timeout;
+    return number == "1" || (number == "7" && count == "0x1" && timeout.ends_with("ffffffff"));
+}
+
+// A terminal nobody reads (a pseudo-terminal's other end held shut) is an output the start
+// cannot refuse: a device like /dev/null. Once its buffer is full every write waits; a stop
+// signal must end that wait, and the run must say its trace is incomplete.
+TEST_F(OutputFiles, AStopSignalEndsAGameWaitingToWriteItsTrace)
+{
+    const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (terminal < 0 || ::grantpt(terminal) != 0 || ::unlockpt(terminal) != 0)
+        GTEST_SKIP() << "no pseudo-terminal to write to: " << std::strerror(errno);
+    const std::string name = ::ptsname(terminal);
+    GameDir dir(smallWindowSettings(160, 100));
+    ProcessSpec launch = endlessGame(dir, {"--trace", name});
+    // A game that does not end is killed at the limit, so a failure costs no more than that.
+    launch.timeoutSeconds = 60.0;
+    bool waited = false;
+    launch.whileRunning = [&](int pid) {
+        // Waiting to write: in write() or in a poll() without end, the same for a whole second.
+        int sameFor = 0;
+        for (int i = 0; i < 500 && sameFor < 20; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            sameFor = waitingToWrite(pid) ? sameFor + 1 : 0;
+        }
+        waited = sameFor >= 20;
+        kill(pid, SIGTERM);
+    };
+    const ProcessResult r = runOnGameDisplay(launch);
+    ::close(terminal);
+    ASSERT_TRUE(waited) << "the game never waited to write its trace:\n" << r.output;
+    ASSERT_FALSE(r.timedOut) << "a stop signal did not end the wait:\n" << r.output;
+    EXPECT_EQ(r.signal, 0) << r.output;
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("ERROR: Failed to write trace file '" + name + "': Interrupted system call"),
+              std::string::npos)
+        << r.output;
+    EXPECT_EQ(errorLineCount(r.output), 1) << r.output;
 }
 
 } // namespace
