@@ -1,6 +1,7 @@
 #include "app/InputRecording.h"
 
 #include "app/KeyNames.h"
+#include "core/OutputFile.h"
 
 #include <GLFW/glfw3.h>
 
@@ -8,11 +9,23 @@
 #include <cmath>
 #include <cstring>
 #include <sstream>
+#include <unistd.h>
 
 std::string keyScriptName(int key) { return keyName(key); }
 
-InputRecorder::InputRecorder(const std::string& path) : file_(std::fopen(path.c_str(), "w"))
+InputRecorder::InputRecorder(const std::string& path)
 {
+    // Held for the run like the trace (core/OutputFile): never a FIFO, never two games at once.
+    core::OutputFile output(path);
+    openError_ = output.error();
+    if (output.isOpen()) {
+        const int fd = output.release();
+        file_ = ::fdopen(fd, "w");
+        if (!file_) {
+            openError_ = std::strerror(errno);
+            ::close(fd);
+        }
+    }
     if (file_)
         std::fputs("# murkhollow recording: play it back with --replay FILE\n", file_);
 }

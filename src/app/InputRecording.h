@@ -21,6 +21,8 @@ public:
     InputRecorder(const InputRecorder&) = delete;
     InputRecorder& operator=(const InputRecorder&) = delete;
     bool isOpen() const { return file_ != nullptr; }
+    // Why the file could not be opened, or "".
+    const std::string& openError() const { return openError_; }
     // Flushes and closes the file; the reason a byte of it could not be written, or "".
     std::string close();
 
@@ -32,6 +34,7 @@ public:
 
 private:
     std::FILE* file_ = nullptr;
+    std::string openError_;
     long frame_ = 0;
     bool cursorKnown_ = false;
     double lastX_ = 0.0;

@@ -1,6 +1,7 @@
 #include "app/RunFiles.h"
 
 #include "app/BenchmarkPath.h"
+#include "app/OutputPaths.h"
 #include "core/CheckedFile.h"
 #include "core/Log.h"
 
@@ -32,6 +33,10 @@ auto readParsedRunFile(const std::string& path, const std::string& what, Parse p
 std::optional<RunFiles> openRunFiles(RunOptions& options)
 {
     RunFiles files;
+    if (const std::string why = refusedOutput(options); !why.empty()) {
+        core::printLine("ERROR: " + why);
+        return std::nullopt;
+    }
     if (!options.inputPath.empty()) {
         std::optional<ScriptParseResult> script = readParsedRunFile(options.inputPath, "input script", parseInputScript);
         if (!script)
@@ -56,7 +61,8 @@ std::optional<RunFiles> openRunFiles(RunOptions& options)
     if (!options.recordPath.empty()) {
         files.recorder = std::make_unique<InputRecorder>(options.recordPath);
         if (!files.recorder->isOpen()) {
-            core::printLine("ERROR: Failed to write recording '" + options.recordPath + "'");
+            core::printLine("ERROR: Failed to write recording '" + options.recordPath + "': "
+                            + files.recorder->openError());
             return std::nullopt;
         }
     }

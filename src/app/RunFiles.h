@@ -1,7 +1,8 @@
 // The files of one run: the input it plays (an input script, a recording to replay, the
-// benchmark's walk) and the outputs it writes (the trace, a recording). Opened before anything
-// else starts, so an input that cannot be used or an output that cannot be written stops the run
-// at once; closed after the window, so a failed write is the last thing said.
+// benchmark's walk) and the outputs it writes (the trace, a recording, each held for the run so
+// that no other game writes it). Opened before anything else starts, so an input that cannot
+// be used or an output that cannot be written stops the run at once; closed after the window,
+// so a failed write is the last thing said.
 #pragma once
 
 #include "app/InputRecording.h"
@@ -19,7 +20,8 @@ struct RunFiles {
     std::unique_ptr<InputRecorder> recorder;
 };
 
-// Opens the files the options name, in the order input script, trace, replay, recording; the
+// Opens the files the options name, in the order input script, trace, replay, recording, once
+// the outputs are known to be none of the inputs, no FIFO and no socket (app/OutputPaths); the
 // first that fails is reported in one ERROR line and the rest are left alone (nullopt). A
 // replay sets --frames to its length when none is given; a benchmark walk without --input
 // gets the benchmark's path as its script.

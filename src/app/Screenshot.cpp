@@ -1,6 +1,6 @@
 #include "app/Screenshot.h"
 
-#include "core/CheckedFile.h"
+#include "core/OutputFile.h"
 
 #include <GL/glew.h>
 

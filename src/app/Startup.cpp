@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/DataFolder.h"
+#include "app/OutputPaths.h"
 #include "app/UserSettings.h"
 #include "core/Console.h"
 #include "core/Log.h"
@@ -45,6 +46,10 @@ std::optional<int> runCommandLine(const std::vector<std::string>& args, RunOptio
         const std::string path = options.settingsPath.empty() ? userSettingsPath() : options.settingsPath;
         if (path.empty()) {
             core::printLine("ERROR: Cannot write settings: neither XDG_CONFIG_HOME nor HOME names a folder");
+            return 1;
+        }
+        if (const std::string why = refusedSettingsTarget(options, path); !why.empty()) {
+            core::printLine("ERROR: " + why);
             return 1;
         }
         if (const std::string why = writeSettingsFile(loadPlayerSettings(options), path); !why.empty()) {

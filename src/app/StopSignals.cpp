@@ -25,7 +25,9 @@ StopSignals::StopSignals()
     sigaction(SIGTERM, &action, &previousTerminate);
 }
 
-StopSignals::~StopSignals()
+StopSignals::~StopSignals() { loopEnded(); }
+
+void StopSignals::loopEnded()
 {
     sigaction(SIGINT, &previousInterrupt, nullptr);
     sigaction(SIGTERM, &previousTerminate, nullptr);

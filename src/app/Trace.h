@@ -2,16 +2,17 @@
 // tests and maintainers can see exactly what a replayed run did.
 #pragma once
 
+#include "core/OutputFile.h"
 #include "game/TraceLine.h"
 
 #include <string>
 
 // Each line reaches the file whole in one write, so a run killed at any point leaves only
-// complete lines. The first failure (open, write or close) is kept; later lines are dropped.
+// complete lines. The file is held (core/OutputFile) for the run: a second game naming it is
+// refused. The first failure (open, write or close) is kept; later lines are dropped.
 class TraceWriter {
 public:
     explicit TraceWriter(const std::string& path);
-    ~TraceWriter();
     TraceWriter(const TraceWriter&) = delete;
     TraceWriter& operator=(const TraceWriter&) = delete;
     // Why the trace is not complete, or "".
@@ -21,6 +22,6 @@ public:
     const std::string& close();
 
 private:
-    int fd_ = -1;
+    core::OutputFile file_;
     std::string error_;
 };

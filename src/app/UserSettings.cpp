@@ -2,7 +2,7 @@
 
 #include "app/KeyNames.h"
 #include "app/SettingsText.h"
-#include "core/CheckedFile.h"
+#include "core/FileReplacement.h"
 
 #include <INIReader.h>
 
@@ -122,14 +122,22 @@ std::string userSettingsPath()
 
 std::string writeSettingsFile(const Settings& settings, const std::string& path)
 {
-    std::error_code ec;
-    std::string existing;
-    if (fs::exists(path, ec)) {
-        const core::FileRead file = core::readRegularFile(path, 1u << 20);
-        if (!file.ok())
-            return file.error;
-        existing = file.bytes;
+    const fs::path folder = fs::path(path).parent_path();
+    if (!folder.empty()) {
+        std::error_code ec;
+        fs::create_directories(folder, ec);
+        if (ec)
+            return "cannot make folder '" + folder.string() + "': " + ec.message();
     }
+    // Read and replaced in one turn: a writer beside us never reads the file half-written,
+    // nor replaces it with what it read before our keys were added.
+    core::FileReplacement file(path);
+    if (!file.error().empty())
+        return file.error();
+    const core::FileRead current = file.current(1u << 20);
+    if (!current.ok())
+        return current.error;
+    const std::string& existing = current.bytes;
     const auto alreadySet = keysSetIn(existing, path);
 
     std::string added;
@@ -152,11 +160,5 @@ std::string writeSettingsFile(const Settings& settings, const std::string& path)
     else
         out += std::string(out.back() == '\n' ? "" : "\n") + "\n; Added by murkhollow --write-settings\n";
     out += added;
-    const fs::path folder = fs::path(path).parent_path();
-    if (!folder.empty()) {
-        fs::create_directories(folder, ec);
-        if (ec)
-            return "cannot make folder '" + folder.string() + "': " + ec.message();
-    }
-    return core::writeWholeFile(path, out);
+    return file.replace(out);
 }

@@ -55,7 +55,7 @@ int main(int argc, char** argv)
                   settings.near, farPlaneFor(settings), settings.freeCamera);
 
     // Ctrl-C and SIGTERM: a quit request, acted on like Escape after the frame's events.
-    const StopSignals stopSignals;
+    StopSignals stopSignals;
     // The display can die at any moment from here on; never touch it again when it does.
     // The world before the game played in it, so that it goes after the game; the game itself
     // comes after the window and the programs, and until then there is nothing to stop.
@@ -154,6 +154,7 @@ int main(int argc, char** argv)
         loop.draw();           // describeFrame -> renderer -> composite; the screenshot
         loop.present();        // timing, title, clock, swap, the benchmark's figures
     }
+    stopSignals.loopEnded();
     int exitCode = loop.exitCode();
     if (options.benchmark == BenchmarkMode::Level && game)
         report.ghosts = game->snapshot().ghostsSpawned;

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,13 +33,6 @@ public:
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     int get() const { return fd_; }
-    // Closes now, so the caller learns whether the close itself failed.
-    int close()
-    {
-        const int result = ::close(fd_);
-        fd_ = -1;
-        return result;
-    }
 
 private:
     int fd_;
@@ -106,28 +100,19 @@ std::string writeAll(int fd, const char* bytes, std::size_t size)
         const ssize_t n = ::write(fd, bytes + done, size - done);
         if (n < 0 && errno == EINTR)
             continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            // Unlike write(), poll() is never restarted after a signal handler has run.
+            pollfd ready{fd, POLLOUT, 0};
+            if (::poll(&ready, 1, -1) < 0)
+                return systemError();
+            continue;
+        }
         if (n < 0)
             return systemError();
         if (n == 0)
             return "nothing could be written";
         done += static_cast<std::size_t>(n);
     }
-    return "";
-}
-
-std::string writeWholeFile(const std::string& path, const std::string& bytes)
-{
-    Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0644));
-    if (fd.get() < 0)
-        return systemError();
-    if (std::string why = writeAll(fd.get(), bytes.data(), bytes.size()); !why.empty())
-        return why;
-    // A regular file's data must reach the disk: a full disk or a lost network share shows here.
-    struct stat info {};
-    if (::fstat(fd.get(), &info) == 0 && S_ISREG(info.st_mode) && ::fsync(fd.get()) != 0)
-        return systemError();
-    if (fd.close() != 0)
-        return systemError();
     return "";
 }
 

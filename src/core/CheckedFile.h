@@ -24,12 +24,10 @@ FileRead readRegularFile(const std::string& path, std::uint64_t maxBytes = MaxAs
 // libraries that open files themselves.
 std::string regularFileProblem(const std::string& path, std::uint64_t maxBytes = MaxAssetBytes);
 
-// Writes bytes to path (created or truncated), checked to the last byte and the close.
-// Returns the reason it failed, or "".
-std::string writeWholeFile(const std::string& path, const std::string& bytes);
-
-// Writes all of bytes to an open descriptor, retrying after interruptions. Returns the reason
-// it failed, or "".
+// Writes all of bytes to an open descriptor. A descriptor that cannot take more yet (a
+// non-blocking one: a terminal nobody reads) is waited for in poll(), which a caught signal
+// ends: a stop request gives the write up instead of waiting for ever. Returns the reason it
+// failed, or "".
 std::string writeAll(int fd, const char* bytes, std::size_t size);
 
 } // namespace core

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -100,6 +101,58 @@ TEST_F(RunFilesTest, AnOutputThatCannotBeClosedWholeFailsTheRun)
     const std::string said = testing::internal::GetCapturedStdout();
     EXPECT_EQ(exitCode, 1);
     EXPECT_EQ(said.rfind("ERROR: Failed to write recording '/dev/full': ", 0), 0u) << said;
+}
+
+// An output that is an input of the run under any name, or another output, is refused before
+// anything is opened for writing: the input keeps every byte.
+TEST_F(RunFilesTest, AnOutputThatIsAnInputOrAnotherOutputIsRefusedUntouched)
+{
+    const std::string recording = write("game.rec", ThreeFrameRecording);
+    const std::string script = write("script.txt", "1 down W\n");
+    const std::string own = write("own.ini", "[camera]\nfov = 75\n");
+    fs::create_directory(dir_ / "sub");
+    fs::create_hard_link(recording, dir_ / "hard.rec");
+    fs::create_symlink(script, dir_ / "link.txt");
+    const std::string later = (dir_ / "later.out").string();
+    const std::string respelt = (dir_ / "sub" / ".." / "game.rec").string();
+    const std::string hard = (dir_ / "hard.rec").string();
+    const std::string link = (dir_ / "link.txt").string();
+    struct Case {
+        const char* name;
+        std::function<void(RunOptions&)> nameFiles;
+        std::string line; // the ERROR line without "ERROR: "
+    };
+    const Case cases[] = {
+        {"another spelling", [&](RunOptions& o) { o.replayPath = recording, o.tracePath = respelt; },
+         "Failed to open trace file '" + respelt + "': it is the recording --replay plays"},
+        {"a hard link", [&](RunOptions& o) { o.replayPath = recording, o.recordPath = hard; },
+         "Failed to write recording '" + hard + "': it is the recording --replay plays"},
+        {"a symbolic link", [&](RunOptions& o) { o.inputPath = script, o.screenshotPath = link; },
+         "Failed to save screenshot to '" + link + "': it is the input script --input reads"},
+        {"the settings", [&](RunOptions& o) { o.settingsPath = own, o.tracePath = own; },
+         "Failed to open trace file '" + own + "': it is the settings file --settings reads"},
+        {"two outputs, not there yet", [&](RunOptions& o) { o.tracePath = later, o.recordPath = later; },
+         "Failed to write recording '" + later + "': it is the trace --trace writes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunOptions o;
+        c.nameFiles(o);
+        testing::internal::CaptureStdout();
+        const bool opened = openRunFiles(o).has_value();
+        const std::string said = testing::internal::GetCapturedStdout();
+        EXPECT_FALSE(opened);
+        EXPECT_EQ(said, "ERROR: " + c.line + "\n");
+        EXPECT_EQ(read(recording), ThreeFrameRecording);
+        EXPECT_EQ(read(script), "1 down W\n");
+        EXPECT_EQ(read(own), "[camera]\nfov = 75\n");
+        EXPECT_FALSE(fs::exists(later));
+    }
+
+    // A device is every program's to share.
+    RunOptions sinks;
+    sinks.tracePath = sinks.recordPath = "/dev/null";
+    EXPECT_TRUE(openRunFiles(sinks));
 }
 
 } // namespace

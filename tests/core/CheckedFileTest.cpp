@@ -1,13 +1,19 @@
 // Reading and writing files with every step checked: what is not a regular file of a sane
-// size is refused before anything blocks or fills memory; a write that does not reach the file
-// whole says so.
+// size is refused before anything blocks or fills memory; a write that must wait can be stopped.
 #include "core/CheckedFile.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <pthread.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -58,13 +64,46 @@ TEST_F(CheckedFile, RefusesAFileOverTheCapByItsSize)
     EXPECT_FALSE(core::readRegularFile(path("small"), 4).ok());
 }
 
-TEST_F(CheckedFile, WritesWholeOrSaysWhy)
+// A write to a reader that is slow waits for it; one that has to wait when a stop signal comes
+// gives up, whatever SA_RESTART says, so a game blocked on its output can still be stopped.
+TEST_F(CheckedFile, AWriteThatMustWaitWaitsAndACaughtSignalEndsTheWait)
 {
-    EXPECT_EQ(core::writeWholeFile(path("out.bin"), "hello"), "");
-    EXPECT_EQ(core::readRegularFile(path("out.bin")).bytes, "hello");
-    EXPECT_NE(core::writeWholeFile("/dev/full", "hello"), "");
-    EXPECT_NE(core::writeWholeFile(path("no/such/folder/out.bin"), "hello"), "");
-    EXPECT_NE(core::writeWholeFile(dir.string(), "hello"), ""); // a folder
+    struct sigaction caught {};
+    caught.sa_handler = [](int) {};
+    sigemptyset(&caught.sa_mask);
+    caught.sa_flags = SA_RESTART;
+    struct sigaction before {};
+    ASSERT_EQ(sigaction(SIGUSR1, &caught, &before), 0);
+
+    for (const bool stopped : {false, true}) {
+        SCOPED_TRACE(stopped ? "stopped" : "drained");
+        int fds[2];
+        ASSERT_EQ(::pipe2(fds, O_NONBLOCK), 0);
+        const std::string full(1 << 20, 'x');
+        ASSERT_NE(::write(fds[1], full.data(), full.size()), -1); // the pipe holds less than that
+        std::atomic<bool> done{false};
+        std::string why = "not returned";
+        std::thread writer([&] {
+            why = core::writeAll(fds[1], "y", 1);
+            done = true;
+        });
+        char drained[1 << 16];
+        // The signal may come before the writer waits; it is sent again until the wait ends.
+        for (int i = 0; i < 100 && !done; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            if (stopped)
+                pthread_kill(writer.native_handle(), SIGUSR1);
+            else
+                ASSERT_GE(::read(fds[0], drained, sizeof drained), 0);
+        }
+        if (!done)
+            while (::read(fds[0], drained, sizeof drained) > 0) {} // never leave the writer waiting
+        writer.join();
+        EXPECT_EQ(why, stopped ? std::string(std::strerror(EINTR)) : "");
+        ::close(fds[0]);
+        ::close(fds[1]);
+    }
+    sigaction(SIGUSR1, &before, nullptr);
 }
 
 } // namespace

@@ -11,7 +11,10 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -197,6 +200,31 @@ Damage folderInstead(std::string relative)
 
 Damage nothing() { return [](GameDir&, Env&) {}; }
 
+// A socket file some other program left behind; nothing listens on it.
+Damage socketInstead(std::string relative)
+{
+    return [=](GameDir& d, Env&) {
+        const std::string path = d.file(relative).string();
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        ASSERT_LT(path.size(), sizeof address.sun_path);
+        std::copy(path.begin(), path.end(), address.sun_path);
+        ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << path;
+        ::close(fd);
+    };
+}
+
+// Files of the player's that the run reads: a recording of five frames, a script, own settings.
+Damage playersFiles()
+{
+    return [](GameDir& d, Env&) {
+        d.writeFile("game.rec", "0 dt 0.016\n1 dt 0.016\n1 down W\n2 dt 0.016\n3 dt 0.016\n4 dt 0.016\n");
+        d.writeFile("script.txt", "1 down W\n");
+        d.writeFile("own.ini", "[camera]\nfov = 75\n");
+    };
+}
+
 std::vector<BadInputCase> cases()
 {
     std::vector<BadInputCase> c = {
@@ -337,6 +365,40 @@ std::vector<BadInputCase> cases()
          "Ignoring settings value near = 0.000001; using 0.1", ""},
         {"SettingsFreeCameraFarTooFar", settings(SmallWindow + "freeCamera = true\n[camera]\nfar = 1e7\n"), 0,
          "Ignoring settings value far = 1e7; using 100", ""},
+
+        // An output that is an input of the run (or another output) is refused before anything
+        // is opened for writing: the input is never emptied before it is read.
+        {"ReplayNamedAsTrace", playersFiles(), 1,
+         "ERROR: Failed to open trace file 'game.rec': it is the recording --replay plays", "",
+         {"--replay", "game.rec", "--trace", "game.rec"}, true},
+        {"InputScriptNamedAsRecording", playersFiles(), 1,
+         "ERROR: Failed to write recording 'script.txt': it is the input script --input reads", "",
+         {"--input", "script.txt", "--record", "script.txt"}, true},
+        {"OwnSettingsNamedAsTrace", playersFiles(), 1,
+         "ERROR: Failed to open trace file 'own.ini': it is the settings file --settings reads", "",
+         {"--settings", "own.ini", "--trace", "own.ini"}, true},
+        {"ReplayNamedAsScreenshot", playersFiles(), 1,
+         "ERROR: Failed to save screenshot to 'game.rec': it is the recording --replay plays", "Screenshot saved",
+         {"--replay", "game.rec", "--screenshot", "game.rec"}, true},
+        {"ShippedSettingsNamedAsTrace", nothing(), 1,
+         "ERROR: Failed to open trace file 'assets/settings.ini': it is the game's settings, assets/settings.ini", "",
+         {"--trace", "assets/settings.ini"}, true},
+        {"TraceAndRecordingOneFile", nothing(), 1,
+         "ERROR: Failed to write recording 'out.txt': it is the trace --trace writes", "",
+         {"--trace", "out.txt", "--record", "out.txt"}, true},
+        {"WriteSettingsOntoTheReplay", playersFiles(), 1,
+         "ERROR: Failed to write settings 'game.rec': it is the recording --replay plays", "Settings written",
+         {"--replay", "game.rec", "--settings", "game.rec", "--write-settings"}, true},
+
+        // Outputs nobody may ever read are refused at start, before they can block the game.
+        {"TraceIsAFifo", fifoInstead("trace.jsonl"), 1, "ERROR: Failed to open trace file 'trace.jsonl': is a FIFO",
+         "", {"--trace", "trace.jsonl"}, true},
+        {"RecordingIsAFifo", fifoInstead("game.rec"), 1, "ERROR: Failed to write recording 'game.rec': is a FIFO", "",
+         {"--record", "game.rec"}, true},
+        {"ScreenshotIsAFifo", fifoInstead("shot.png"), 1, "ERROR: Failed to save screenshot to 'shot.png': is a FIFO",
+         "Screenshot saved", {"--screenshot", "shot.png"}, true},
+        {"TraceIsASocket", socketInstead("trace.jsonl"), 1,
+         "ERROR: Failed to open trace file 'trace.jsonl': is a socket", "", {"--trace", "trace.jsonl"}, true},
 
         {"ZeroFrames", nothing(), 2, "--frames needs a whole number of frames, at least 1", "", {"--frames", "0"}},
         {"FrameTooShortToEverStep", nothing(), 2, "--fixed-dt needs seconds per frame", "", {"--fixed-dt", "1e-300"}},
