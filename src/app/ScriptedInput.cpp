@@ -115,14 +115,7 @@ void ScriptedInput::feed(WindowInput& input, GLFWwindow* window, long frame)
             input.keyEvent(window, e.key, GLFW_RELEASE, 0);
             break;
         case ScriptedEvent::Kind::Mouse:
-            // Moves are relative to wherever the real cursor was, so the window system's own
-            // first cursor event and the script's do not add up to a jump.
-            if (!cursorKnown_ && window)
-                glfwGetCursorPos(window, &cursorX_, &cursorY_);
-            cursorKnown_ = true;
-            cursorX_ += e.dx;
-            cursorY_ += e.dy;
-            input.cursorEvent(cursorX_, cursorY_);
+            input.moveCursorBy(window, e.dx, e.dy);
             break;
         case ScriptedEvent::Kind::Focus:
             input.focusEvent(e.focused);
