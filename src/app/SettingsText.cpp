@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <set>
 #include <sstream>
 #include <utility>
 
@@ -59,7 +58,6 @@ ScreenedSettings screenSettingsText(const std::string& text, const std::string& 
 {
     ScreenedSettings out;
     Offence tooLong, beforeSection, repeated;
-    std::set<std::pair<std::string, std::string>> seen;
     std::string section;
     bool inSection = false;
     std::istringstream lines(text);
@@ -90,7 +88,7 @@ ScreenedSettings screenSettingsText(const std::string& text, const std::string& 
                     if (!inSection) {
                         beforeSection.add(number, name);
                         kept.clear();
-                    } else if (!seen.insert({section, name}).second) {
+                    } else if (!out.keyLines.emplace(std::pair{section, name}, number).second) {
                         repeated.add(number, name);
                         kept.clear();
                     }

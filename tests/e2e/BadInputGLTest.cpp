@@ -344,6 +344,23 @@ std::vector<BadInputCase> cases()
          "ERROR: Failed to create framebuffers of 16384 x 16384 pixels", ""},
     };
     c.insert(c.end(), hostile.begin(), hostile.end());
+
+    // Bindings that would give one key two meanings: refused, the action keeping its key.
+    const auto playerFile = [](std::string ini) {
+        return [=](GameDir& d, Env&) { d.writeFile("player.ini", "[input]\n" + ini); };
+    };
+    const std::vector<std::string> withPlayerFile = {"--settings", "player.ini"};
+    const std::vector<BadInputCase> clashingBindings = {
+        {"BindingToThePauseKey", playerFile("jump = P\n"), 0,
+         "Ignoring settings value jump = P: pause has that key; using SPACE", "", withPlayerFile},
+        {"BindingToEscape", playerFile("forward = ESCAPE\n"), 0,
+         "Ignoring settings value forward = ESCAPE: the game keeps that key for itself; using W", "", withPlayerFile},
+        {"BindingToCrouchsKey", settings(SmallWindow + "[input]\nsprint = C\n"), 0,
+         "Ignoring settings value sprint = C: crouch has that key; using LEFT_SHIFT", ""},
+        {"TwoBindingsToOneKey", playerFile("sprint = X\njump = X\n"), 0,
+         "Ignoring settings value jump = X: sprint has that key; using SPACE", "sprint = X", withPlayerFile},
+    };
+    c.insert(c.end(), clashingBindings.begin(), clashingBindings.end());
     return c;
 }
 
