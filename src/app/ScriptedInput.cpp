@@ -2,6 +2,7 @@
 
 #include "app/KeyNames.h"
 #include "app/WindowInput.h"
+#include "core/PrintableText.h"
 
 #include <algorithm>
 #include <charconv>
@@ -89,8 +90,7 @@ ScriptParseResult parseInputScript(const std::string& text)
             continue; // blank or comment-only line
         ScriptedEvent e;
         if (const std::string why = parseEvent(words, e); !why.empty()) {
-            const std::string shown = line.size() > 80 ? line.substr(0, 80) + "..." : line;
-            result.error = "line " + std::to_string(lineNumber) + ": '" + shown + "' (" + why + ")";
+            result.error = "line " + std::to_string(lineNumber) + ": '" + core::printableStart(line, 80) + "' (" + why + ")";
             result.events.clear();
             return result;
         }

@@ -54,9 +54,10 @@ void loadSettings(Settings& settings, const std::string& path, MissingSettings m
         firstUnreadable = firstUnreadable > 0 ? std::min(firstUnreadable, screened.firstUnreadableLine)
                                               : screened.firstUnreadableLine;
     if (!file.ok())
-        core::printLine("ERROR: Failed to load '" + path + "'. Using default values instead.");
+        core::printLine("ERROR: Failed to load '" + core::printableText(path) + "'. Using default values instead: "
+                        + file.error);
     else if (firstUnreadable > 0)
-        core::printLine("Ignoring unreadable lines in '" + path + "' (the first is line "
+        core::printLine("Ignoring unreadable lines in '" + core::printableText(path) + "' (the first is line "
                         + std::to_string(firstUnreadable) + ")");
     for (const std::string& issue : screened.issues)
         core::printLine(issue);

@@ -1,5 +1,7 @@
 #include "app/SettingsText.h"
 
+#include "core/PrintableText.h"
+
 #include <algorithm>
 #include <cctype>
 #include <sstream>
@@ -100,10 +102,10 @@ ScreenedSettings screenSettingsText(const std::string& text, const std::string& 
     auto report = [&](const Offence& o, const std::string& what, const std::string& note) {
         if (o.count == 0)
             return;
-        std::string line = "Ignoring " + what + " in '" + path + "'" + note + " (the first is line "
+        std::string line = "Ignoring " + what + " in '" + core::printableText(path) + "'" + note + " (the first is line "
                            + std::to_string(o.firstLine);
         if (!o.detail.empty())
-            line += ": '" + o.detail + "'";
+            line += ": '" + core::printableText(o.detail) + "'";
         out.issues.push_back(line + ")");
     };
     report(tooLong, "lines longer than " + std::to_string(MaxSettingsLineLength) + " characters", "");

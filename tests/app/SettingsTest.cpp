@@ -224,7 +224,7 @@ TEST(Settings, MissingFileIsReportedUnlessOptionalAndValuesKept)
     testing::internal::CaptureStdout();
     loadSettings(s, "no/such/settings.ini");
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "ERROR: Failed to load 'no/such/settings.ini'. Using default values instead.\n");
+              "ERROR: Failed to load 'no/such/settings.ini'. Using default values instead: No such file or directory\n");
     EXPECT_EQ(s.width, 800);
     testing::internal::CaptureStdout();
     loadSettings(s, "no/such/settings.ini", MissingSettings::Silent);
@@ -299,13 +299,17 @@ TEST(Settings, NoRegularFileIsReportedAtOnceAndValuesKept)
     const fs::path dir = fs::temp_directory_path() / ("murk-settings-odd-" + std::to_string(::getpid()));
     fs::create_directories(dir / "folder.ini");
     ASSERT_EQ(::mkfifo((dir / "fifo.ini").c_str(), 0600), 0);
-    for (const fs::path& path : {dir / "folder.ini", dir / "fifo.ini"}) {
+    std::ofstream(dir / "huge.ini") << "[window]\n" << std::string(1 << 20, ';') << "\n";
+    const std::pair<fs::path, std::string> cases[] = {{dir / "folder.ini", "is a folder"},
+                                                      {dir / "fifo.ini", "is not a regular file"},
+                                                      {dir / "huge.ini", "is larger than 1048576 bytes"}};
+    for (const auto& [path, why] : cases) {
         Settings s;
         s.width = 1;
         testing::internal::CaptureStdout();
         loadSettings(s, path.string()); // a FIFO nobody writes to must not block
         EXPECT_EQ(testing::internal::GetCapturedStdout(),
-                  "ERROR: Failed to load '" + path.string() + "'. Using default values instead.\n");
+                  "ERROR: Failed to load '" + path.string() + "'. Using default values instead: " + why + "\n");
         EXPECT_EQ(s.width, 1);
     }
     fs::remove_all(dir);
