@@ -70,7 +70,9 @@ TEST(Stall, AStoppedGameGoesOnAsIfTheStallWereOneLongestFrame)
     if (!std::getenv("DISPLAY"))
         GTEST_SKIP() << "needs an X display (scripts/test starts Xvfb)";
     constexpr double Scale = 5.0; // a ghost every two seconds of real time
-    GameDir dir(smallWindowSettings(160, 100));
+    // A ghost moves to where its last update aimed it at the next physics step; at this size a
+    // software-drawn frame is longer than a step, so the frame after the stall shows the aim.
+    GameDir dir(smallWindowSettings(320, 200));
     const fs::path tracePath = dir.file("trace.jsonl");
     ProcessSpec launch;
     launch.program = MURK_GAME_BINARY;
