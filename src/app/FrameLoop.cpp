@@ -16,6 +16,8 @@
 
 #include <GLFW/glfw3.h>
 
+#include <algorithm>
+
 FrameLoop::FrameLoop(const FrameLoopParts& parts)
     : parts_(parts),
       benchmarking_(parts.options.benchmark != BenchmarkMode::Off),
@@ -99,6 +101,9 @@ void FrameLoop::simulate()
     } else {
         phases_.mark(FramePhase::Physics);
     }
+    // The clock runs at most LongestFrameSeconds past the game's last step (read by the trace
+    // just below), whatever its timers' threads see first after a stall.
+    parts_.clock.markFrame(LongestFrameSeconds);
     TraceWriter* trace = parts_.files.trace.get();
     if (trace && game) {
         trace->write(traceLine(frame_, parts_.clock.nowSeconds(), *game, parts_.camera));
@@ -146,7 +151,7 @@ void FrameLoop::present()
     const std::optional<Recording>& replay = parts_.files.replay;
     ++titleFrames_;
     const float realDelta = frameTimer_.next(glfwGetTime());
-    frameSeconds_ = options.fixedDt ? *options.fixedDt : realDelta;
+    frameSeconds_ = options.fixedDt ? *options.fixedDt : std::min<double>(realDelta, LongestFrameSeconds);
     if (replay)
         frameSeconds_ = static_cast<std::size_t>(frame_) < replay->frameSeconds.size() ? replay->frameSeconds[frame_] : 0.0;
     deltaTime_ = static_cast<float>(frameSeconds_);

@@ -2,6 +2,7 @@
 
 #include "app/KeyNames.h"
 #include "core/OutputFile.h"
+#include "core/PrintableText.h"
 
 #include <GLFW/glfw3.h>
 
@@ -102,8 +103,7 @@ Recording parseRecording(const std::string& text)
         const bool inOrder = frame == static_cast<long>(recording.frameSeconds.size());
         if (!(words >> seconds) || (words >> extra) || !inOrder || !std::isfinite(seconds) || seconds < 0.0
             || seconds > 3600.0) {
-            const std::string shown = line.size() > 80 ? line.substr(0, 80) + "..." : line;
-            recording.error = "line " + std::to_string(lineNumber) + ": '" + shown
+            recording.error = "line " + std::to_string(lineNumber) + ": '" + core::printableStart(line, 80)
                             + "' (one frame time a frame, in order, of 0 to 3600 seconds)";
             return recording;
         }

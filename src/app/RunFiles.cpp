@@ -4,6 +4,7 @@
 #include "app/OutputPaths.h"
 #include "core/CheckedFile.h"
 #include "core/Log.h"
+#include "core/PrintableText.h"
 
 #include <string>
 
@@ -17,12 +18,12 @@ auto readParsedRunFile(const std::string& path, const std::string& what, Parse p
 {
     const core::FileRead text = core::readRegularFile(path);
     if (!text.ok()) {
-        core::printLine("ERROR: Failed to read " + what + " '" + path + "': " + text.error);
+        core::printLine("ERROR: Failed to read " + what + " '" + core::printableText(path) + "': " + text.error);
         return std::nullopt;
     }
     auto parsed = parse(text.bytes);
     if (!parsed.error.empty()) {
-        core::printLine("ERROR: Bad " + what + " '" + path + "', " + parsed.error);
+        core::printLine("ERROR: Bad " + what + " '" + core::printableText(path) + "', " + parsed.error);
         return std::nullopt;
     }
     return parsed;

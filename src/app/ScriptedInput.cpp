@@ -2,6 +2,7 @@
 
 #include "app/KeyNames.h"
 #include "app/WindowInput.h"
+#include "core/PrintableText.h"
 
 #include <algorithm>
 #include <charconv>
@@ -89,8 +90,7 @@ ScriptParseResult parseInputScript(const std::string& text)
             continue; // blank or comment-only line
         ScriptedEvent e;
         if (const std::string why = parseEvent(words, e); !why.empty()) {
-            const std::string shown = line.size() > 80 ? line.substr(0, 80) + "..." : line;
-            result.error = "line " + std::to_string(lineNumber) + ": '" + shown + "' (" + why + ")";
+            result.error = "line " + std::to_string(lineNumber) + ": '" + core::printableStart(line, 80) + "' (" + why + ")";
             result.events.clear();
             return result;
         }
@@ -115,14 +115,7 @@ void ScriptedInput::feed(WindowInput& input, GLFWwindow* window, long frame)
             input.keyEvent(window, e.key, GLFW_RELEASE, 0);
             break;
         case ScriptedEvent::Kind::Mouse:
-            // Moves are relative to wherever the real cursor was, so the window system's own
-            // first cursor event and the script's do not add up to a jump.
-            if (!cursorKnown_ && window)
-                glfwGetCursorPos(window, &cursorX_, &cursorY_);
-            cursorKnown_ = true;
-            cursorX_ += e.dx;
-            cursorY_ += e.dy;
-            input.cursorEvent(cursorX_, cursorY_);
+            input.moveCursorBy(window, e.dx, e.dy);
             break;
         case ScriptedEvent::Kind::Focus:
             input.focusEvent(e.focused);

@@ -47,7 +47,4 @@ public:
 private:
     std::vector<ScriptedEvent> events_;
     std::size_t next_ = 0;
-    double cursorX_ = 0.0;
-    double cursorY_ = 0.0;
-    bool cursorKnown_ = false;
 };

@@ -1,9 +1,10 @@
 #include "app/Settings.h"
 
-#include "app/KeyNames.h"
+#include "app/Bindings.h"
 #include "app/SettingsText.h"
 #include "core/CheckedFile.h"
 #include "core/Log.h"
+#include "core/PrintableText.h"
 
 #include <INIReader.h>
 
@@ -22,7 +23,8 @@ void fallBackUnless(bool valid, T& value, T fallback, const INIReader& reader, c
     if (valid)
         return;
     std::ostringstream line;
-    line << "Ignoring settings value " << key << " = " << reader.Get(section, key, "") << "; using " << fallback;
+    line << "Ignoring settings value " << key << " = " << core::printableText(reader.Get(section, key, "")) << "; using "
+         << fallback;
     core::printLine(line.str());
     value = fallback;
 }
@@ -52,9 +54,10 @@ void loadSettings(Settings& settings, const std::string& path, MissingSettings m
         firstUnreadable = firstUnreadable > 0 ? std::min(firstUnreadable, screened.firstUnreadableLine)
                                               : screened.firstUnreadableLine;
     if (!file.ok())
-        core::printLine("ERROR: Failed to load '" + path + "'. Using default values instead.");
+        core::printLine("ERROR: Failed to load '" + core::printableText(path) + "'. Using default values instead: "
+                        + file.error);
     else if (firstUnreadable > 0)
-        core::printLine("Ignoring unreadable lines in '" + path + "' (the first is line "
+        core::printLine("Ignoring unreadable lines in '" + core::printableText(path) + "' (the first is line "
                         + std::to_string(firstUnreadable) + ")");
     for (const std::string& issue : screened.issues)
         core::printLine(issue);
@@ -92,7 +95,7 @@ void loadSettings(Settings& settings, const std::string& path, MissingSettings m
     fallBackUnless(std::isfinite(settings.renderScale) && settings.renderScale >= 0.25f && settings.renderScale <= 1.0f,
                    settings.renderScale, defaults.renderScale, reader, "window", "render_scale");
     if (bloomQuality != "full" && bloomQuality != "half") {
-        core::printLine("Ignoring settings value bloom_quality = " + bloomQuality + "; using "
+        core::printLine("Ignoring settings value bloom_quality = " + core::printableText(bloomQuality) + "; using "
                         + (defaults.halfBloom ? "half" : "full"));
         settings.halfBloom = defaults.halfBloom;
     }
@@ -125,17 +128,17 @@ void loadSettings(Settings& settings, const std::string& path, MissingSettings m
     settings.mute = reader.GetBoolean("audio", "mute", defaults.mute);
     settings.invertY = reader.GetBoolean("input", "invert_y", defaults.invertY);
     settings.rawMouse = reader.GetBoolean("input", "raw_mouse", defaults.rawMouse);
+    std::vector<BindingLine> bindings;
     for (std::size_t action = 0; action < ActionCount; ++action) {
-        const std::string name = reader.Get("input", ActionKeys[action], "");
+        std::string name = reader.Get("input", ActionKeys[action], "");
         if (name.empty())
             continue;
-        const int key = keyFromName(name);
-        if (key >= 0)
-            settings.keys[action] = key;
-        else
-            core::printLine("Ignoring settings value " + std::string(ActionKeys[action]) + " = " + name + "; using "
-                            + keyName(defaults.keys[action]));
+        const auto line = screened.keyLines.find({"input", ActionKeys[action]});
+        bindings.push_back({static_cast<Action>(action), std::move(name),
+                            line == screened.keyLines.end() ? 0 : line->second});
     }
+    for (const std::string& refused : applyBindings(settings.keys, std::move(bindings)))
+        core::printLine(refused);
 
     if (!isUsableTitle(settings.title)) {
         core::printLine("Ignoring settings value title: not printable text of at most "

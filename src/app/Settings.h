@@ -56,8 +56,9 @@ enum class MissingSettings { Reported, Silent };
 // 0..16, render_scale 0.25..1, bloom_quality full or half, brightness >= 0, fov in (0, 180), near in (0, MaxNearPlane], far beyond near, all
 // finite, the camera's far plane at most 100000 times the near one; the title printable text
 // of at most 100 characters) keeps the value it had before this file, with one line naming the key. Lines inih cannot
-// read whole or would misread are named too; so is a key binding naming no GLFW key, or a
-// sensitivity outside (0, 100]. Lines inih cannot (see SettingsText.h). Never fails.
+// read whole or would misread are named too (see SettingsText.h); so is a sensitivity outside
+// (0, 100], and a key binding naming no GLFW key, a key the game keeps for itself or one another
+// action has (see Bindings.h). Never fails.
 void loadSettings(Settings& settings, const std::string& path,
                   MissingSettings missing = MissingSettings::Reported);
 

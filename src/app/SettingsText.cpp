@@ -1,8 +1,9 @@
 #include "app/SettingsText.h"
 
+#include "core/PrintableText.h"
+
 #include <algorithm>
 #include <cctype>
-#include <set>
 #include <sstream>
 #include <utility>
 
@@ -59,7 +60,6 @@ ScreenedSettings screenSettingsText(const std::string& text, const std::string& 
 {
     ScreenedSettings out;
     Offence tooLong, beforeSection, repeated;
-    std::set<std::pair<std::string, std::string>> seen;
     std::string section;
     bool inSection = false;
     std::istringstream lines(text);
@@ -90,7 +90,7 @@ ScreenedSettings screenSettingsText(const std::string& text, const std::string& 
                     if (!inSection) {
                         beforeSection.add(number, name);
                         kept.clear();
-                    } else if (!seen.insert({section, name}).second) {
+                    } else if (!out.keyLines.emplace(std::pair{section, name}, number).second) {
                         repeated.add(number, name);
                         kept.clear();
                     }
@@ -102,10 +102,10 @@ ScreenedSettings screenSettingsText(const std::string& text, const std::string& 
     auto report = [&](const Offence& o, const std::string& what, const std::string& note) {
         if (o.count == 0)
             return;
-        std::string line = "Ignoring " + what + " in '" + path + "'" + note + " (the first is line "
+        std::string line = "Ignoring " + what + " in '" + core::printableText(path) + "'" + note + " (the first is line "
                            + std::to_string(o.firstLine);
         if (!o.detail.empty())
-            line += ": '" + o.detail + "'";
+            line += ": '" + core::printableText(o.detail) + "'";
         out.issues.push_back(line + ")");
     };
     report(tooLong, "lines longer than " + std::to_string(MaxSettingsLineLength) + " characters", "");

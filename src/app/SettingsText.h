@@ -5,7 +5,9 @@
 // without a word. Each such line is blanked here (line numbers stay) and reported once.
 #pragma once
 
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Longest line (without its end of line) inih reads whole.
@@ -15,6 +17,9 @@ struct ScreenedSettings {
     std::string text;                // what inih may read
     std::vector<std::string> issues; // one line each, naming the first offending line
     int firstUnreadableLine = 0;     // a line inih could not be handed at all (0: none)
+    // The line each key inih reads stands on, by section and name in lower case: where the
+    // order of the lines decides (two bindings to one key), inih's map has forgotten it.
+    std::map<std::pair<std::string, std::string>, int> keyLines;
 };
 
 ScreenedSettings screenSettingsText(const std::string& text, const std::string& path);

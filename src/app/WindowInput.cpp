@@ -90,6 +90,23 @@ void WindowInput::cursorEvent(double x, double y)
         context_.camera->processMouse(xoffset, yoffset);
 }
 
+// The cursor's first event only says where it starts (a real one may be anywhere, and a jump from
+// nowhere to there is no move of the player's). A move given as a distance needs no such start:
+// it is the start, as the cursor now stands, given first, so the window system's own first
+// event (sent at some window sizes and not at others) makes no difference to the turn. The
+// recorder hears both, so a recording made of a script replays the same.
+void WindowInput::moveCursorBy(GLFWwindow* window, double dx, double dy)
+{
+    if (firstMouse_) {
+        double x = 0.0;
+        double y = 0.0;
+        if (window)
+            glfwGetCursorPos(window, &x, &y);
+        cursorEvent(x, y);
+    }
+    cursorEvent(lastX_ + dx, lastY_ + dy);
+}
+
 void WindowInput::focusEvent(bool focused)
 {
     if (recorder_)

@@ -45,6 +45,9 @@ public:
     // closes nothing.
     void keyEvent(GLFWwindow* window, int key, int action, int mods);
     void cursorEvent(double x, double y);
+    // Scripted and replayed moves: dx, dy pixels from wherever the cursor is now. The first one
+    // turns the view like any other, whether or not the window system has placed the cursor yet.
+    void moveCursorBy(GLFWwindow* window, double dx, double dy);
     // Losing the focus or being iconified pauses the game at the next processInput, unless the
     // focus came back in the same frame's events; getting it back later does not resume.
     void focusEvent(bool focused);

@@ -2,6 +2,7 @@
 
 #include "audio/Mp3Decoder.h"
 #include "core/Log.h"
+#include "core/PrintableText.h"
 
 namespace audio::detail {
 
@@ -9,17 +10,18 @@ const Clip& ClipCache::get(const std::string& path)
 {
     auto found = clips_.find(path);
     if (found == clips_.end()) {
-        found = clips_.emplace(path, load(path)).first;
+        std::string why;
+        found = clips_.emplace(path, load(path, why)).first;
         if (!found->second.playable())
-            core::printLine("Sound failed to load at path: " + path);
+            core::printLine("Sound failed to load at path: " + core::printableText(path) + ": " + why);
     }
     return found->second;
 }
 
-Clip ClipCache::load(const std::string& path) const
+Clip ClipCache::load(const std::string& path, std::string& why) const
 {
     Clip clip;
-    std::optional<Mp3Decoder> decoder = Mp3Decoder::open(path);
+    std::optional<Mp3Decoder> decoder = Mp3Decoder::open(path, &why);
     if (!decoder)
         return clip;
     const double seconds = decoder->estimatedSeconds();
@@ -28,17 +30,25 @@ Clip ClipCache::load(const std::string& path) const
         return clip;
     }
     const std::vector<std::int16_t> samples = decoder->readAll();
-    if (samples.empty())
+    if (samples.empty()) {
+        why = "no sound could be decoded from it";
         return clip;
+    }
     AlBuffer buffer = AlBuffer::generate();
-    if (!buffer)
+    if (!buffer) {
+        why = "OpenAL gave no buffer to hold it";
         return clip;
+    }
     alGetError();
     alBufferData(buffer.id(), decoder->format().alFormat(), samples.data(),
                  static_cast<ALsizei>(samples.size() * sizeof(std::int16_t)),
                  static_cast<ALsizei>(decoder->format().rate));
-    if (alGetError() == AL_NO_ERROR)
-        clip.whole = std::move(buffer);
+    if (const ALenum error = alGetError(); error != AL_NO_ERROR) {
+        const ALchar* text = alGetString(error);
+        why = std::string("OpenAL refused its samples (") + (text ? text : "no reason given") + ")";
+        return clip;
+    }
+    clip.whole = std::move(buffer);
     return clip;
 }
 

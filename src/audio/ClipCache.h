@@ -28,7 +28,8 @@ public:
     const Clip& get(const std::string& path);
 
 private:
-    Clip load(const std::string& path) const;
+    // The clip, or an unplayable one and why.
+    Clip load(const std::string& path, std::string& why) const;
 
     double streamLongerThanSeconds_;
     std::unordered_map<std::string, Clip> clips_;

@@ -14,15 +14,20 @@ void Mp3Decoder::HandleDeleter::operator()(mpg123_handle_struct* handle) const
     mpg123_delete(handle);
 }
 
-std::optional<Mp3Decoder> Mp3Decoder::open(const std::string& path)
+std::optional<Mp3Decoder> Mp3Decoder::open(const std::string& path, std::string* why)
 {
     static std::once_flag initialised;
     std::call_once(initialised, [] { mpg123_init(); });
 
+    const auto fail = [why](std::string reason) -> std::optional<Mp3Decoder> {
+        if (why)
+            *why = std::move(reason);
+        return std::nullopt;
+    };
     int error = MPG123_OK;
     Handle handle(mpg123_new(nullptr, &error));
     if (!handle)
-        return std::nullopt;
+        return fail(mpg123_plain_strerror(error));
     mpg123_handle* h = handle.get();
     // Quiet: a broken file is reported once by the engine, not by libmpg123 on stderr.
     mpg123_param(h, MPG123_ADD_FLAGS, MPG123_GAPLESS | MPG123_QUIET, 0.0);
@@ -34,14 +39,17 @@ std::optional<Mp3Decoder> Mp3Decoder::open(const std::string& path)
         mpg123_format(h, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
 
     // libmpg123 opens the file itself: a FIFO would block it for ever, so check first.
-    if (!core::regularFileProblem(path).empty() || mpg123_open(h, path.c_str()) != MPG123_OK)
-        return std::nullopt;
+    if (std::string problem = core::regularFileProblem(path); !problem.empty())
+        return fail(std::move(problem));
+    if (mpg123_open(h, path.c_str()) != MPG123_OK)
+        return fail(mpg123_strerror(h));
     long rate = 0;
     int channels = 0;
     int encoding = 0;
-    if (mpg123_getformat(h, &rate, &channels, &encoding) != MPG123_OK || rate <= 0
-        || (channels != 1 && channels != 2) || encoding != MPG123_ENC_SIGNED_16)
-        return std::nullopt;
+    if (mpg123_getformat(h, &rate, &channels, &encoding) != MPG123_OK)
+        return fail("holds no MPEG audio");
+    if (rate <= 0 || (channels != 1 && channels != 2) || encoding != MPG123_ENC_SIGNED_16)
+        return fail("not mono or stereo 16-bit audio");
     // Pin the format: a stray frame with another layout ends the file instead of garbling it.
     mpg123_format_none(h);
     mpg123_format(h, rate, channels, encoding);

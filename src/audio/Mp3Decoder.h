@@ -19,8 +19,8 @@ namespace audio::detail {
 
 class Mp3Decoder {
 public:
-    // Nothing when the file is missing or holds no MPEG audio.
-    static std::optional<Mp3Decoder> open(const std::string& path);
+    // Nothing when the file is missing or holds no MPEG audio; then why, in *why when given.
+    static std::optional<Mp3Decoder> open(const std::string& path, std::string* why = nullptr);
 
     PcmFormat format() const { return format_; }
     // Negative when libmpg123 cannot tell.

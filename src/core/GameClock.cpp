@@ -37,12 +37,47 @@ double GameClock::nowMs() const
     return realGameMsLocked();
 }
 
+GameClock::Steady::duration GameClock::runningLocked() const
+{
+    return (paused_.load() ? pausedSince_ : Steady::now()) - start_ - pausedFor_;
+}
+
+bool GameClock::cappedLocked() const { return marked_ && runningLocked() >= lastMark_ + longestFrame_; }
+
 double GameClock::realGameMsLocked() const
 {
     if (paused_.load())
         return frozenMs_;
-    const std::chrono::duration<double, std::milli> real = Steady::now() - start_ - pausedFor_;
-    return real.count() * timeScale_;
+    Steady::duration running = runningLocked();
+    if (marked_)
+        running = std::min(running, lastMark_ + longestFrame_);
+    return std::chrono::duration<double, std::milli>(running).count() * timeScale_;
+}
+
+void GameClock::markFrame(double longestFrameSeconds)
+{
+    if (fixedStep_)
+        return;
+    bool cappedStretchEnded = false;
+    {
+        std::lock_guard lock(mutex_);
+        std::lock_guard pauseLock(pauseMutex_);
+        Steady::duration running = runningLocked();
+        if (cappedLocked()) {
+            // What went beyond the cap becomes paused time: the clock reads on from the cap.
+            const Steady::duration beyond = running - (lastMark_ + longestFrame_);
+            pausedFor_ += beyond;
+            running -= beyond;
+            ++pauses_;
+            cappedStretchEnded = true;
+        }
+        marked_ = true;
+        lastMark_ = running;
+        longestFrame_ = std::chrono::duration_cast<Steady::duration>(
+            std::chrono::duration<double>(std::max(0.0, longestFrameSeconds)));
+    }
+    if (cappedStretchEnded)
+        changed_.notify_all();
 }
 
 void GameClock::pause()
@@ -131,7 +166,12 @@ void GameClock::waitStep(double wakeAtMs, const StopToken& token)
     // Paused, the deadline is no nearer in any amount of real time: sleep until resumed.
     const unsigned long pauses = pauses_;
     const auto woken = [&] { return token.stopRequested() || pauses_ != pauses; };
-    if (paused_.load()) {
+    // Held at the cap of markFrame, likewise until the frame loop marks the next frame.
+    const bool standing = [&] {
+        std::lock_guard pauseLock(pauseMutex_);
+        return paused_.load() || cappedLocked();
+    }();
+    if (standing) {
         changed_.wait(lock, woken);
         return;
     }

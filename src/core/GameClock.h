@@ -51,6 +51,13 @@ public:
     bool isPaused() const { return paused_.load(); }
     double nowSeconds() const { return nowMs() / 1000.0; }
 
+    // Real time: the frame loop's mark, once a frame. From the first mark on, the clock runs at
+    // most longestFrameSeconds of real time past the last one: a longer gap (the process
+    // stopped, a debugger, a machine swapping) counts as that long and the rest as a pause,
+    // for every reader alike, so no timer acts on time the game never saw. A fixed-step clock
+    // is moved by its frames alone and ignores it.
+    void markFrame(double longestFrameSeconds);
+
     // Called once per frame by the frame loop; in fixed-step mode moves the clock by one step.
     void advanceFrame();
     // Moves a fixed-step clock by a frame of its own length and settles, as advanceFrame does:
@@ -92,6 +99,9 @@ private:
     void waitStep(double wakeAtMs, const StopToken& token);
     bool settledLocked() const;
     double realGameMsLocked() const;
+    // Real time the clock has run, paused stretches left out, before the cap of markFrame.
+    Steady::duration runningLocked() const;
+    bool cappedLocked() const;
 
     double timeScale_;
     bool fixedStep_ = false;
@@ -106,7 +116,13 @@ private:
     Steady::duration pausedFor_{};
     Steady::time_point pausedSince_;
     double frozenMs_ = 0.0;
-    unsigned long pauses_ = 0; // pause and resume both count: a real-time sleeper re-reads the clock
+    // Real time: where the running time stood at the frame loop's last mark, and how far past
+    // it the clock may go (also guarded by pauseMutex_).
+    bool marked_ = false;
+    Steady::duration lastMark_{};
+    Steady::duration longestFrame_{};
+    // Pause, resume and the end of a stretch at the cap all count: a real-time sleeper re-reads the clock.
+    unsigned long pauses_ = 0;
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::condition_variable settled_;

@@ -1,6 +1,7 @@
 #include "render/GpuTexture.h"
 
 #include "core/Log.h"
+#include "core/PrintableText.h"
 #include "scene/MipChain.h"
 
 #include <algorithm>
@@ -91,9 +92,12 @@ gl::TextureName uploadTexture(const DecodedImage& source, bool srgb) {
 }
 
 gl::TextureName loadTextureFile(const std::string& fileName, const std::string& directory, bool srgb) {
-    auto image = decodeImageCached(directory + "/" + fileName);
-    gl::TextureName texture = image ? uploadTexture(*image, srgb) : gl::TextureName{};
-    if (!texture) core::printLine("Texture failed to load at path: " + fileName);
+    auto image = decodeImageReported(directory + "/" + fileName, fileName);
+    if (!image) return {};
+    gl::TextureName texture = uploadTexture(*image, srgb);
+    if (!texture)
+        core::printLine("Texture failed to load at path: " + core::printableText(fileName)
+                        + ": GL takes no texture of " + std::to_string(image->channels) + " channels");
     return texture;
 }
 

@@ -103,7 +103,7 @@ GLuint Shader::compileStage(const std::string& source, GLenum type) const
         const std::string path = ShaderDirectory + source;
         core::FileRead file = core::readRegularFile(path);
         if (!file.ok())
-            fail({"ERROR: Couldn't open shader file: " + path});
+            fail({"ERROR: Couldn't open shader file: " + path + ": " + file.error});
         text = std::move(file.bytes);
     }
 

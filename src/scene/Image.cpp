@@ -1,6 +1,8 @@
 #include "scene/Image.h"
 
 #include "core/CheckedFile.h"
+#include "core/Log.h"
+#include "core/PrintableText.h"
 #include "core/SharedCache.h"
 
 // The game ships PNG and JPEG only; the other decoders stay out (a truncated HDR file hangs
@@ -17,9 +19,16 @@
 
 namespace {
 
+// One file's outcome: its pixels, or why there are none and whether that has been said.
+struct CachedImage {
+    DecodedImage image;
+    std::string error;
+    mutable std::atomic<bool> reported{false};
+};
+
 std::atomic<std::size_t> decodeCount{0};
-core::SharedCache<DecodedImage>& imageCache() {
-    static core::SharedCache<DecodedImage> cache;
+core::SharedCache<CachedImage>& imageCache() {
+    static core::SharedCache<CachedImage> cache;
     return cache;
 }
 
@@ -144,35 +153,81 @@ bool pngChunksFit(const std::vector<unsigned char>& bytes) {
     return true;
 }
 
-std::shared_ptr<const DecodedImage> decodeImage(const std::string& path) {
+std::shared_ptr<const CachedImage> failed(std::string why) {
+    auto entry = std::make_shared<CachedImage>();
+    entry->error = std::move(why);
+    return entry;
+}
+
+std::shared_ptr<const CachedImage> tooManyPixels(long long width, long long height) {
+    return failed("has more than " + std::to_string(MaxImagePixels) + " pixels (" + std::to_string(width) + " x "
+                  + std::to_string(height) + ")");
+}
+
+// What stb_image says of a file it will not decode.
+std::string decoderReason() {
+    const char* reason = stbi_failure_reason();
+    return std::string("not a PNG or JPEG image it can decode (") + (reason ? reason : "no reason given") + ")";
+}
+
+std::shared_ptr<const CachedImage> decodeImage(const std::string& path) {
     ++decodeCount;
     // Regular files of a sane size only: a folder, a FIFO or /dev/zero named by an MTL file
     // must fail like any broken image, not hang or eat memory.
     const core::FileRead file = core::readRegularFile(path);
-    if (!file.ok()) return nullptr;
+    if (!file.ok()) return failed(file.error);
     const std::vector<unsigned char> bytes(file.bytes.begin(), file.bytes.end());
-    if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) return nullptr;
-    if (isPng(bytes) ? !pngChunksFit(bytes) : !jpegTablesSafe(bytes)) return nullptr;
+    if (bytes.size() > static_cast<std::size_t>(INT32_MAX))
+        return failed("is larger than " + std::to_string(INT32_MAX) + " bytes");
+    if (isPng(bytes) ? !pngChunksFit(bytes) : !jpegTablesSafe(bytes))
+        return failed(isPng(bytes) ? "a PNG chunk runs past the end of the file" : "a JPEG table is malformed");
     const int length = static_cast<int>(bytes.size());
+    // stb refuses a PNG far too big with the reason of the last format it tried ("unknown image
+    // type"): the header says the real one.
+    if (isPng(bytes) && bytes.size() >= 24) {
+        auto be32 = [&](std::size_t i) {
+            return std::uint32_t{bytes[i]} << 24 | std::uint32_t{bytes[i + 1]} << 16 | std::uint32_t{bytes[i + 2]} << 8
+                   | bytes[i + 3];
+        };
+        if (static_cast<long double>(be32(16)) * be32(20) > MaxImagePixels) return tooManyPixels(be32(16), be32(20));
+    }
     int width = 0, height = 0, channels = 0;
     // Check the size from the header before letting the decoder allocate anything.
-    if (!stbi_info_from_memory(bytes.data(), length, &width, &height, &channels)) return nullptr;
-    if (width <= 0 || height <= 0 || static_cast<long long>(width) * height > MaxImagePixels) return nullptr;
+    if (!stbi_info_from_memory(bytes.data(), length, &width, &height, &channels)) return failed(decoderReason());
+    if (width <= 0 || height <= 0) return failed("has no pixels");
+    if (static_cast<long long>(width) * height > MaxImagePixels) return tooManyPixels(width, height);
     unsigned char* pixels = stbi_load_from_memory(bytes.data(), length, &width, &height, &channels, 0);
-    if (pixels == nullptr) return nullptr;
-    auto image = std::make_shared<DecodedImage>();
-    image->width = width;
-    image->height = height;
-    image->channels = channels;
-    image->pixels.assign(pixels, pixels + static_cast<std::size_t>(width) * height * channels);
+    if (pixels == nullptr) return failed(decoderReason());
+    auto entry = std::make_shared<CachedImage>();
+    DecodedImage& image = entry->image;
+    image.width = width;
+    image.height = height;
+    image.channels = channels;
+    image.pixels.assign(pixels, pixels + static_cast<std::size_t>(width) * height * channels);
     stbi_image_free(pixels);
-    return image;
+    return entry;
+}
+
+std::shared_ptr<const CachedImage> cachedImage(const std::string& path) {
+    return imageCache().get(path, [&path] { return decodeImage(path); });
+}
+
+// The pixels of an entry, kept alive by it; null for a failure.
+std::shared_ptr<const DecodedImage> pixelsOf(std::shared_ptr<const CachedImage> entry) {
+    if (!entry->error.empty()) return nullptr;
+    const DecodedImage* image = &entry->image;
+    return std::shared_ptr<const DecodedImage>(std::move(entry), image);
 }
 
 } // namespace
 
-std::shared_ptr<const DecodedImage> decodeImageCached(const std::string& path) {
-    return imageCache().get(path, [&path] { return decodeImage(path); });
+std::shared_ptr<const DecodedImage> decodeImageCached(const std::string& path) { return pixelsOf(cachedImage(path)); }
+
+std::shared_ptr<const DecodedImage> decodeImageReported(const std::string& path, const std::string& shownName) {
+    std::shared_ptr<const CachedImage> entry = cachedImage(path);
+    if (!entry->error.empty() && !entry->reported.exchange(true))
+        core::printLine("Texture failed to load at path: " + core::printableText(shownName) + ": " + entry->error);
+    return pixelsOf(std::move(entry));
 }
 
 std::size_t imageDecodeCount() { return decodeCount.load(); }

@@ -20,8 +20,12 @@ struct DecodedImage {
 };
 
 // Null when the file is missing, undecodable or too big. Thread-safe; each path is decoded
-// once per process (failures are remembered too).
+// once per process (failures are remembered too, with their reason).
 std::shared_ptr<const DecodedImage> decodeImageCached(const std::string& path);
+// The same; a failure is named the first time it is met in the process, in one line:
+// "Texture failed to load at path: <shownName>: <why>", so a file many models share (a stone's
+// maps, once per stone) is reported once.
+std::shared_ptr<const DecodedImage> decodeImageReported(const std::string& path, const std::string& shownName);
 // How many files have been decoded (or tried) so far.
 std::size_t imageDecodeCount();
 void clearImageCache();

@@ -1,6 +1,5 @@
 #include "scene/Model.h"
 
-#include "core/Log.h"
 #include "scene/Image.h"
 #include "scene/ObjLoader.h"
 
@@ -35,10 +34,7 @@ Mesh Model::loadModel(const std::string& directory, const std::string& fileName)
     for (const MaterialMaps& maps : data->maps) {
         for (TextureSlot& slot : textureSlotsFor(maps, pbr)) {
             // Decoding here (cached) tells us now, without GL, which maps will make it.
-            if (!decodeImageCached(TextureDirectory + "/" + slot.fileName)) {
-                core::printLine("Texture failed to load at path: " + slot.fileName);
-                continue;
-            }
+            if (!decodeImageReported(TextureDirectory + "/" + slot.fileName, slot.fileName)) continue;
             textures.push_back(Texture{std::move(slot.type), std::move(slot.fileName), TextureDirectory, slot.srgb});
         }
     }

@@ -3,6 +3,7 @@
 #include "core/CheckedFile.h"
 #include "core/SharedCache.h"
 #include "core/Log.h"
+#include "core/PrintableText.h"
 #include "scene/Model.h"
 #include "scene/VertexKey.h"
 
@@ -74,7 +75,7 @@ ObjData parseObj(const std::string& directory, const std::string& fileName) {
     std::istringstream in(file.bytes);
     CheckedMaterialReader materialReader(directory);
     if (!tinyobj::LoadObj(&attrib, &shapes, &materials, &warn, &err, &in, &materialReader, true, true)) {
-        throw ModelLoadError(path + ": " + warn + err);
+        throw ModelLoadError(path + ": " + core::printableText(warn + err));
     }
 
     // The parser's warnings (a missing MTL library, say) leave a model that still loads, but
@@ -82,7 +83,7 @@ ObjData parseObj(const std::string& directory, const std::string& fileName) {
     std::size_t start = 0;
     while (start < warn.size()) {
         const std::size_t end = std::min(warn.find('\n', start), warn.size());
-        if (end > start) core::printLine(path + ": " + warn.substr(start, end - start));
+        if (end > start) core::printLine(path + ": " + core::printableText(warn.substr(start, end - start)));
         start = end + 1;
     }
 

@@ -1,4 +1,5 @@
 #include "SmallGame.h"
+#include "app/ScriptedInput.h"
 #include "app/WindowInput.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +65,25 @@ TEST_F(KeyInput, FirstCursorEventTurnsNothing)
     input.cursorEvent(910.0, 40.0); // right and up by ten pixels
     EXPECT_NEAR(camera.yaw, 271.0f, 1e-4);
     EXPECT_NEAR(camera.pitch, 1.0f, 1e-4);
+}
+
+// A script's move is a distance, not a place: its first one turns the view whether or not the
+// window system sent a cursor event of its own before it (at some window sizes it does).
+TEST_F(KeyInput, AScriptsFirstMouseMoveTurnsLikeAnyOther)
+{
+    for (const bool windowSpokeFirst : {false, true}) {
+        SCOPED_TRACE(windowSpokeFirst ? "after the window's own cursor event" : "the first cursor event");
+        WindowInput fresh{{&game, &camera}};
+        camera.yaw = -90.0f;
+        camera.pitch = 0.0f;
+        if (windowSpokeFirst)
+            fresh.cursorEvent(640.0, 384.0);
+        ScriptedInput script(parseInputScript("2 mouse 100 0\n3 mouse 0 -10\n").events);
+        script.feed(fresh, nullptr, 2);
+        EXPECT_NEAR(camera.yaw, 280.0f, 1e-4);
+        script.feed(fresh, nullptr, 3);
+        EXPECT_NEAR(camera.pitch, 1.0f, 1e-4);
+    }
 }
 
 // P and losing the window pause; only P goes on. Paused, nothing but P and Escape is heard:

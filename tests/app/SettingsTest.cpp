@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -222,7 +224,7 @@ TEST(Settings, MissingFileIsReportedUnlessOptionalAndValuesKept)
     testing::internal::CaptureStdout();
     loadSettings(s, "no/such/settings.ini");
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "ERROR: Failed to load 'no/such/settings.ini'. Using default values instead.\n");
+              "ERROR: Failed to load 'no/such/settings.ini'. Using default values instead: No such file or directory\n");
     EXPECT_EQ(s.width, 800);
     testing::internal::CaptureStdout();
     loadSettings(s, "no/such/settings.ini", MissingSettings::Silent);
@@ -297,16 +299,78 @@ TEST(Settings, NoRegularFileIsReportedAtOnceAndValuesKept)
     const fs::path dir = fs::temp_directory_path() / ("murk-settings-odd-" + std::to_string(::getpid()));
     fs::create_directories(dir / "folder.ini");
     ASSERT_EQ(::mkfifo((dir / "fifo.ini").c_str(), 0600), 0);
-    for (const fs::path& path : {dir / "folder.ini", dir / "fifo.ini"}) {
+    std::ofstream(dir / "huge.ini") << "[window]\n" << std::string(1 << 20, ';') << "\n";
+    const std::pair<fs::path, std::string> cases[] = {{dir / "folder.ini", "is a folder"},
+                                                      {dir / "fifo.ini", "is not a regular file"},
+                                                      {dir / "huge.ini", "is larger than 1048576 bytes"}};
+    for (const auto& [path, why] : cases) {
         Settings s;
         s.width = 1;
         testing::internal::CaptureStdout();
         loadSettings(s, path.string()); // a FIFO nobody writes to must not block
         EXPECT_EQ(testing::internal::GetCapturedStdout(),
-                  "ERROR: Failed to load '" + path.string() + "'. Using default values instead.\n");
+                  "ERROR: Failed to load '" + path.string() + "'. Using default values instead: " + why + "\n");
         EXPECT_EQ(s.width, 1);
     }
     fs::remove_all(dir);
+}
+
+// Every key does one thing: a binding to a key the game keeps for itself, or to one another
+// action holds, is refused with one line and its action keeps its key. Of two lines naming one
+// key the first in the file keeps it; keys passed round within one file are taken in any order.
+TEST(Settings, BindingsThatWouldShareAKeyAreRefused)
+{
+    struct BindingCase {
+        const char* name;
+        std::string input; // the [input] section's lines
+        std::vector<std::pair<Action, int>> keys; // bindings other than the defaults
+        std::string printed;
+    };
+    const auto refusal = [](const std::string& what) { return "Ignoring settings value " + what + "\n"; };
+    const BindingCase cases[] = {
+        {"TheDefaultPauseKey", "jump = P\n", {}, refusal("jump = P: pause has that key; using SPACE")},
+        {"EscapeIsTheGames", "forward = ESCAPE\n", {}, refusal("forward = ESCAPE: the game keeps that key for itself; using W")},
+        {"FunctionKeysAreTheGames", "jump = F11\npause = F9\n", {},
+         refusal("jump = F11: the game keeps that key for itself; using SPACE")
+             + refusal("pause = F9: the game keeps that key for itself; using P")},
+        {"AnotherActionsDefault", "sprint = C\n", {}, refusal("sprint = C: crouch has that key; using LEFT_SHIFT")},
+        {"KeysPassedRound", "jump = C\ncrouch = SPACE\n", {{ActionJump, GLFW_KEY_C}, {ActionCrouch, GLFW_KEY_SPACE}}, ""},
+        {"KeysPassedRoundTheOtherWay", "crouch = SPACE\njump = C\n",
+         {{ActionJump, GLFW_KEY_C}, {ActionCrouch, GLFW_KEY_SPACE}}, ""},
+        {"PauseMovedFirst", "jump = P\npause = J\n", {{ActionJump, GLFW_KEY_P}, {ActionPause, GLFW_KEY_J}}, ""},
+        {"FirstInTheFileKeepsTheKey", "sprint = X\njump = X\n", {{ActionSprint, GLFW_KEY_X}},
+         refusal("jump = X: sprint has that key; using SPACE")},
+        {"ARefusalThatLeavesAClashBehind", "jump = C\ncrouch = ESCAPE\n", {},
+         refusal("jump = C: crouch has that key; using SPACE")
+             + refusal("crouch = ESCAPE: the game keeps that key for itself; using C")},
+        {"UnknownName", "jump = NOPE\n", {}, refusal("jump = NOPE; using SPACE")},
+    };
+    const fs::path path = fs::temp_directory_path() / ("murk-bindings-" + std::to_string(::getpid()) + ".ini");
+    for (const BindingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(path) << "[input]\n" << c.input;
+        Settings s;
+        testing::internal::CaptureStdout();
+        loadSettings(s, path.string());
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed);
+        KeyBindings expected = DefaultKeys;
+        for (const auto& [action, key] : c.keys)
+            expected[action] = key;
+        EXPECT_EQ(s.keys, expected);
+    }
+
+    // The player's file against the shipped one's bindings, not the built-in ones.
+    std::ofstream(path) << "[input]\ncrouch = V\n";
+    Settings s;
+    loadSettings(s, path.string());
+    std::ofstream(path) << "[input]\njump = C\nsprint = V\n";
+    testing::internal::CaptureStdout();
+    loadSettings(s, path.string(), MissingSettings::Silent);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), refusal("sprint = V: crouch has that key; using LEFT_SHIFT"));
+    EXPECT_EQ(s.keys[ActionJump], GLFW_KEY_C);
+    EXPECT_EQ(s.keys[ActionCrouch], GLFW_KEY_V);
+    EXPECT_EQ(s.keys[ActionSprint], GLFW_KEY_LEFT_SHIFT);
+    fs::remove(path);
 }
 
 TEST(Settings, FarPlaneOnlyCountsInFreeCameraMode)

@@ -44,7 +44,7 @@ bool finishesWithin(audio::Sound& sound, SoundEngine& engine, std::chrono::milli
     return true;
 }
 
-TEST(SoundEngineFiles, UnplayableFileGivesNoHandleAndOneLineNamingIt)
+TEST(SoundEngineFiles, UnplayableFileGivesNoHandleAndOneLineNamingItAndWhy)
 {
     MURK_SKIP_UNLESS_BACKEND(audiotest::useNullBackend());
     const audiotest::ScratchDirectory scratch("unplayable");
@@ -63,12 +63,13 @@ TEST(SoundEngineFiles, UnplayableFileGivesNoHandleAndOneLineNamingIt)
     const struct {
         const char* name;
         fs::path path;
+        const char* why;
     } cases[] = {
-        {"missing", dir / "missing.mp3"},
-        {"not mp3", dir / "garbage.mp3"},
-        {"empty", dir / "empty.mp3"},
-        {"truncated", dir / "truncated.mp3"},
-        {"a directory", dir},
+        {"missing", dir / "missing.mp3", "No such file or directory"},
+        {"not mp3", dir / "garbage.mp3", "holds no MPEG audio"},
+        {"empty", dir / "empty.mp3", "holds no MPEG audio"},
+        {"truncated", dir / "truncated.mp3", "holds no MPEG audio"},
+        {"a directory", dir, "is a folder"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -80,7 +81,8 @@ TEST(SoundEngineFiles, UnplayableFileGivesNoHandleAndOneLineNamingIt)
         EXPECT_EQ(engine->play2D(c.path.string(), false, false), nullptr);
         // A good file afterwards still plays and says nothing.
         EXPECT_NE(engine->play2D(tone.string(), false, true), nullptr);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), "Sound failed to load at path: " + c.path.string() + "\n");
+        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+                  "Sound failed to load at path: " + c.path.string() + ": " + c.why + "\n");
     }
 }
 

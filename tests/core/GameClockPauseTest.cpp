@@ -103,6 +103,54 @@ TEST(GameClockPause, RealTimeStandsStillWhilePausedAndResumesWhereItStopped)
     EXPECT_GE(clock.nowMs(), frozen + 100.0);
 }
 
+// A stall: the frame loop marks no frame for far longer than a frame may last. The clock goes no
+// further than that longest frame past the last mark, for every reader (a waiter whose deadline
+// lies beyond sleeps on, without spinning), and the next mark turns the rest into a pause: the
+// clock reads on from there, the stall's excess never caught up. Stalled during a pause, or
+// paused during a stall, it holds still alike.
+TEST(GameClockPause, AStallCountsAsTheLongestFrameAndTheRestAsAPause)
+{
+    constexpr double Longest = 0.05;
+    constexpr double Scale = 4.0; // the cap is on real time: 50 ms of it are 200 game ms
+    for (const bool pausedInTheStall : {false, true}) {
+        SCOPED_TRACE(pausedInTheStall ? "paused in the stall" : "running through the stall");
+        core::GameClock clock(Scale);
+        core::StopToken token;
+        clock.markFrame(Longest);
+        const double marked = clock.nowMs();
+        const double cap = marked + Longest * 1000.0 * Scale;
+        std::atomic<int> looks{0};
+        std::atomic<bool> expired{false};
+        std::thread waiter([&] {
+            const auto look = [&](double) { ++looks; };
+            if (clock.waitUntil(marked, 300.0 * Scale, token, look) == core::WaitResult::Expired)
+                expired = true;
+        });
+        std::this_thread::sleep_for(150ms);
+        if (pausedInTheStall)
+            clock.pause();
+        std::this_thread::sleep_for(350ms); // the waiter's deadline passes in real time
+        EXPECT_LE(clock.nowMs(), cap) << "the clock ran on through the stall";
+        EXPECT_FALSE(expired.load()) << "a deadline past the longest frame passed in a stall";
+        EXPECT_LE(looks.load(), 3) << "the waiter spins in the stall";
+        if (pausedInTheStall)
+            clock.resume();
+        EXPECT_LE(clock.nowMs(), cap) << "resume let the stall through";
+
+        clock.markFrame(Longest);
+        const double after = clock.nowMs();
+        EXPECT_LE(after, cap + 20.0 * Scale) << "the stall's excess caught up at the next mark";
+        EXPECT_GE(after, cap);
+        // Frames go on: the waiter wakes by the time the frames since the stall reach its deadline.
+        for (int frame = 0; frame < 400 && !expired.load(); ++frame) {
+            std::this_thread::sleep_for(5ms);
+            clock.markFrame(Longest);
+        }
+        waiter.join();
+        EXPECT_TRUE(expired.load());
+    }
+}
+
 // Escape during a pause: a stop request still ends a wait at once.
 TEST(GameClockPause, StopEndsAWaitWhilePaused)
 {

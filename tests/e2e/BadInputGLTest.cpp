@@ -229,7 +229,8 @@ std::vector<BadInputCase> cases()
 {
     std::vector<BadInputCase> c = {
         {"SettingsMissing", [](GameDir& d, Env&) { fs::remove(d.file("assets/settings.ini")); }, 0,
-         "ERROR: Failed to load 'assets/settings.ini'. Using default values instead.\n", "", {}, true},
+         "ERROR: Failed to load 'assets/settings.ini'. Using default values instead: No such file or directory\n", "",
+         {}, true},
         {"SettingsEmpty", settings(""), 0, "", "Ignoring"},
         {"SettingsBinaryGarbage", settings(garbage()), 0, "Ignoring unreadable lines in 'assets/settings.ini'", ""},
         {"SettingsHugeWidth", settings("[window]\nwidth = 99999999\nheight = 100\n"), 0,
@@ -251,15 +252,15 @@ std::vector<BadInputCase> cases()
          "Texture failed to load at path: ../models/tree.obj", ""},
 
         {"TextureMissing", removeAsset("textures", "backpack_diffuse.png"), 0,
-         "Texture failed to load at path: backpack_diffuse.png", ""},
+         "Texture failed to load at path: backpack_diffuse.png: No such file or directory", ""},
         {"TextureTruncated", truncateAsset("textures", "grail_albedo.png"), 0,
          "Texture failed to load at path: grail_albedo.png", ""},
         {"TextureZeroSized", replaceAsset("textures", "rock_normal.png", ""), 0,
          "Texture failed to load at path: rock_normal.png", ""},
         {"TextureGarbage", replaceAsset("textures", "ghost_specular.png", garbage()), 0,
-         "Texture failed to load at path: ghost_specular.png", ""},
+         "Texture failed to load at path: ghost_specular.png: not a PNG or JPEG image it can decode", ""},
         {"TextureHugeDimensions", replaceAsset("textures", "tree_albedo.png", craftPng(100000, 100000, 6, 8, true)),
-         0, "Texture failed to load at path: tree_albedo.png", ""},
+         0, "Texture failed to load at path: tree_albedo.png: has more than 67108864 pixels (100000 x 100000)", ""},
         {"TextureZeroDimensions", replaceAsset("textures", "tree_normal.png", craftPng(0, 0, 6, 8, true)), 0,
          "Texture failed to load at path: tree_normal.png", ""},
         // Valid images in formats the shipped set does not use load like any other.
@@ -269,12 +270,12 @@ std::vector<BadInputCase> cases()
          "Texture failed"},
 
         {"ShaderMissing", removeAsset("shader", "pbr_fog.frag"), 1,
-         "ERROR: Couldn't open shader file: assets/shader/pbr_fog.frag", "device not closed"},
+         "ERROR: Couldn't open shader file: assets/shader/pbr_fog.frag: No such file or directory", "device not closed"},
         {"ShaderDoesNotCompile", replaceAsset("shader", "texture.vert", "#version 430 core\nvoid main() { oops }\n"), 1,
          "ERROR: Failed to compile shader: texture.vert", ""},
 
         {"SoundMissing", removeAsset("audio", "CollectItem.mp3"), 0,
-         "Sound failed to load at path: assets/audio/CollectItem.mp3", ""},
+         "Sound failed to load at path: assets/audio/CollectItem.mp3: No such file or directory", ""},
         {"SoundGarbage", replaceAsset("audio", "Background.mp3", garbage()), 0,
          "Sound failed to load at path: assets/audio/Background.mp3", ""},
         {"NoAudioDevice", environment("ALSOFT_DRIVERS", "nosuchdriver"), 0,
@@ -321,9 +322,9 @@ std::vector<BadInputCase> cases()
          {"--input", "script.txt"}},
 
         {"SettingsFifo", fifoInstead("assets/settings.ini"), 0,
-         "ERROR: Failed to load 'assets/settings.ini'. Using default values instead.", ""},
+         "ERROR: Failed to load 'assets/settings.ini'. Using default values instead: is not a regular file", ""},
         {"SettingsIsAFolder", folderInstead("assets/settings.ini"), 0,
-         "ERROR: Failed to load 'assets/settings.ini'. Using default values instead.", ""},
+         "ERROR: Failed to load 'assets/settings.ini'. Using default values instead: is a folder", ""},
         {"ShaderFifo", fifoInstead("assets/shader/texture.vert"), 1,
          "ERROR: Couldn't open shader file: assets/shader/texture.vert", ""},
         {"ModelFifo", fifoInstead("assets/models/tree.obj"), 1, "ERROR: assets/models/tree.obj", ""},
@@ -350,7 +351,7 @@ std::vector<BadInputCase> cases()
          },
          1, "ERROR: assets/models/tree.obj: has a coordinate that is not a finite number", ""},
         {"SoundIsAFolder", folderInstead("assets/audio/Background.mp3"), 0,
-         "Sound failed to load at path: assets/audio/Background.mp3", ""},
+         "Sound failed to load at path: assets/audio/Background.mp3: is a folder", ""},
 
         {"SettingsLongCommentInjectsNothing",
          settings(SmallWindow + "; " + std::string(197, 'x') + "title = Injected\n"), 0,
@@ -406,6 +407,41 @@ std::vector<BadInputCase> cases()
          "ERROR: Failed to create framebuffers of 16384 x 16384 pixels", ""},
     };
     c.insert(c.end(), hostile.begin(), hostile.end());
+
+    // Bindings that would give one key two meanings: refused, the action keeping its key.
+    const auto playerFile = [](std::string ini) {
+        return [=](GameDir& d, Env&) { d.writeFile("player.ini", "[input]\n" + ini); };
+    };
+    const std::vector<std::string> withPlayerFile = {"--settings", "player.ini"};
+    const std::vector<BadInputCase> clashingBindings = {
+        {"BindingToThePauseKey", playerFile("jump = P\n"), 0,
+         "Ignoring settings value jump = P: pause has that key; using SPACE", "", withPlayerFile},
+        {"BindingToEscape", playerFile("forward = ESCAPE\n"), 0,
+         "Ignoring settings value forward = ESCAPE: the game keeps that key for itself; using W", "", withPlayerFile},
+        {"BindingToCrouchsKey", settings(SmallWindow + "[input]\nsprint = C\n"), 0,
+         "Ignoring settings value sprint = C: crouch has that key; using LEFT_SHIFT", ""},
+        {"TwoBindingsToOneKey", playerFile("sprint = X\njump = X\n"), 0,
+         "Ignoring settings value jump = X: sprint has that key; using SPACE", "sprint = X", withPlayerFile},
+    };
+    c.insert(c.end(), clashingBindings.begin(), clashingBindings.end());
+
+    // Failing files said once each, with the reason; outside bytes quoted printably.
+    const std::vector<BadInputCase> reasons = {
+        {"TexturesAreASymlinkLoop",
+         [](GameDir& d, Env&) {
+             fs::remove(d.file("assets/textures"));
+             fs::create_directory_symlink("textures", d.file("assets/textures"));
+         },
+         0, "Texture failed to load at path: rock_albedo.png: Too many levels of symbolic links", ""},
+        {"SettingsOversized", settings(SmallWindow + std::string(2 << 20, ';') + "\n"), 0,
+         "ERROR: Failed to load 'assets/settings.ini'. Using default values instead: is larger than 1048576 bytes", ""},
+        {"RecordingOfZeros", [](GameDir& d, Env&) { d.writeFile("game.rec", std::string(60 << 20, '\0')); }, 1,
+         "ERROR: Bad recording 'game.rec', line 1: '\\x00\\x00\\x00", std::string(1, '\0'), {"--replay", "game.rec"}},
+        {"InputScriptWithAnEscapeSequence", [](GameDir& d, Env&) { d.writeFile("script.txt", "1 down \x1b[2JW\n"); }, 1,
+         "ERROR: Bad input script 'script.txt', line 1: '1 down \\x1b[2JW' (unknown key)", "\x1b",
+         {"--input", "script.txt"}},
+    };
+    c.insert(c.end(), reasons.begin(), reasons.end());
     return c;
 }
 
@@ -439,6 +475,13 @@ TEST_P(BadInput, SaysWhatIsWrongAndNeitherCrashesNorHangs)
     }
     if (!c.absent.empty()) {
         EXPECT_EQ(r.output.find(c.absent), std::string::npos) << r.output;
+    }
+    // Said once, however many models share a broken file.
+    if (!c.expected.empty()) {
+        int said = 0;
+        for (auto at = r.output.find(c.expected); at != std::string::npos; at = r.output.find(c.expected, at + 1))
+            ++said;
+        EXPECT_EQ(said, 1) << r.output;
     }
 }
 

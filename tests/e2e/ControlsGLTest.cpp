@@ -96,6 +96,25 @@ TEST_F(Controls, EachMovementKeyMovesThePlayerItsWay)
     }
 }
 
+// The same scripted move turns the view as far in a small window as in one the pointer already
+// stood inside when it opened (there the window system sends no cursor event of its own first).
+TEST_F(Controls, AScriptedMouseMoveTurnsAlikeAtEveryWindowSize)
+{
+    for (const auto& [width, height] : {std::pair{320, 200}, std::pair{1280, 768}}) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        GameDir dir(smallWindowSettings(width, height));
+        dir.writeFile("input.txt", "2 mouse 100 0\n");
+        const auto r = runGame(dir, {"--frames", "4", "--fixed-dt", "0.016", "--input", "input.txt", "--trace",
+                                     "trace.jsonl"},
+                               {}, 300.0);
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        const auto trace = readTrace(dir.file("trace.jsonl").string());
+        ASSERT_EQ(trace.size(), 4u);
+        const double turned = trace[3].number("yaw").value() - trace[1].number("yaw").value();
+        EXPECT_NEAR(std::remainder(turned, 360.0), 10.0, 1e-3) << "100 pixels at 0.1 degrees each";
+    }
+}
+
 TEST_F(Controls, YPutsTheFreeCameraAtTheOrigin)
 {
     GameDir dir("[window]\nwidth = 160\nheight = 100\nfullscreen = false\nfreeCamera = true\n");

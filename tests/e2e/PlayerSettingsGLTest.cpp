@@ -90,7 +90,9 @@ TEST_F(PlayerSettings, NoOwnFileIsSilentButAMissingNamedFileIsNamed)
 
     const auto missing = play({"--settings", "absent.ini"});
     ASSERT_EQ(missing.exitCode, 0) << missing.output;
-    EXPECT_EQ(countLines(missing.output, "ERROR: Failed to load 'absent.ini'. Using default values instead."), 1)
+    EXPECT_EQ(countLines(missing.output,
+                         "ERROR: Failed to load 'absent.ini'. Using default values instead: No such file or directory"),
+              1)
         << missing.output;
     EXPECT_EQ(shot().width, 320);
 }

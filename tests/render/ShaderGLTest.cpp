@@ -145,9 +145,9 @@ std::vector<FatalCase> fatalCases()
 {
     return {
         {"MissingVertexFile", {}, "missing.vert", "missing.frag",
-         "Couldn't open shader file: assets/shader/missing.vert\n", "missing.frag"},
+         "Couldn't open shader file: assets/shader/missing.vert: No such file or directory\n", "missing.frag"},
         {"MissingFragmentFile", {{"pass.vert", PassVertex}}, "pass.vert", "gone.frag",
-         "Couldn't open shader file: assets/shader/gone.frag\n", "Failed"},
+         "Couldn't open shader file: assets/shader/gone.frag: No such file or directory\n", "Failed"},
         {"VertexCompileErrorBeforeFragmentIsOpened", {{"bad.vert", BrokenVertex}}, "bad.vert", "absent.frag",
          "Failed to compile shader: bad.vert\n", "absent.frag"},
         {"FragmentCompileError", {{"pass.vert", PassVertex}, {"bad.frag", BrokenFragment}}, "pass.vert", "bad.frag",

@@ -2,6 +2,7 @@
 // rows of any length, and the failure path.
 #include "render/GpuTexture.h"
 #include "render/TextureCache.h"
+#include "scene/Image.h"
 #include "support/GlContext.h"
 #include "support/SceneAssets.h"
 
@@ -96,15 +97,17 @@ protected:
     TextureCache cache;
 };
 
+// Reported once, with the reason, however often it is asked for.
 TEST_F(TextureFailures, MissingImageIsReportedByItsNameAndMakesNoTexture) {
     scenetest::enterAssetDir();
+    clearImageCache();
     GLuint before = 0;
     glGenTextures(1, &before);
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(loadTexture("nowhere.png", "assets/textures", true), -1);
     EXPECT_EQ(cache.acquire("nowhere.png", "assets/textures", false), nullptr);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(),
-              "Texture failed to load at path: nowhere.png\nTexture failed to load at path: nowhere.png\n");
+              "Texture failed to load at path: nowhere.png: No such file or directory\n");
     GLuint after = 0;
     glGenTextures(1, &after);
     EXPECT_EQ(after, before + 1) << "no texture name was spent on the failed image";

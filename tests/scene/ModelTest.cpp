@@ -86,11 +86,14 @@ TEST_F(ModelLoad, InstancedModelKeepsItsInstances) {
     EXPECT_FALSE(Model(fixtureDir(), "twomaterials.obj", Surface::Pbr).instanceBounds().has_value());
 }
 
+// The failure is named once, with its reason, however many models name the file (a level
+// makes one model per stone and per ghost).
 TEST_F(ModelLoad, FailingMapsLeaveAnUntexturedPlainMesh) {
     ::testing::internal::CaptureStdout();
     Model model(fixtureDir(), "failingmap.obj", Surface::Instanced, 5, std::vector<mat4>(5), std::vector<mat3>(5));
+    for (int i = 0; i < 3; ++i) Model again(fixtureDir(), "failingmap.obj", Surface::Textured);
     const std::string out = ::testing::internal::GetCapturedStdout();
-    EXPECT_EQ(out, "Texture failed to load at path: does_not_exist.png\n");
+    EXPECT_EQ(out, "Texture failed to load at path: does_not_exist.png: No such file or directory\n");
     EXPECT_FALSE(model.mesh.hasTextures);
     EXPECT_FALSE(model.mesh.pbr) << "never PBR without textures";
     EXPECT_EQ(model.mesh.instanceCount, 1) << "never instanced without textures";
