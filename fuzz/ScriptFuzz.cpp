@@ -4,18 +4,9 @@
 #include "FuzzScratch.h"
 
 #include "app/ScriptedInput.h"
-#include "app/WindowInput.h"
 
 #include <cmath>
 #include <cstdio>
-
-// ScriptedInput.cpp's replay half calls into the window's input and GLFW; the parser never
-// does, so these only satisfy the linker.
-void WindowInput::setScriptedKey(int, bool) {}
-void WindowInput::keyEvent(GLFWwindow*, int, int, int) {}
-void WindowInput::cursorEvent(double, double) {}
-void WindowInput::focusEvent(bool) {}
-extern "C" void glfwGetCursorPos(GLFWwindow*, double*, double*) {}
 
 namespace {
 
@@ -26,22 +17,19 @@ std::string written(const ScriptedEvent& e) {
     case ScriptedEvent::Kind::Mouse:
         std::snprintf(line, sizeof line, "%ld mouse %.17g %.17g\n", frame, e.dx, e.dy);
         return line;
+    case ScriptedEvent::Kind::Focus:
+        std::snprintf(line, sizeof line, "%ld focus %s\n", frame, e.focused ? "in" : "out");
+        return line;
     case ScriptedEvent::Kind::KeyDown:
     case ScriptedEvent::Kind::KeyUp:
         break;
     }
-    // Key names back from their codes: the parser's own table, searched.
-    static const char* names[] = {"SPACE", "LEFT_SHIFT", "ESCAPE", "ENTER", "A", "B", "C", "D", "E", "F", "G", "H",
-                                  "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X",
-                                  "Y", "Z", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"};
-    for (const char* name : names)
-        if (keyFromName(name) == e.key) {
-            std::snprintf(line, sizeof line, "%ld %s %s\n", frame, e.kind == ScriptedEvent::Kind::KeyDown ? "down" : "up",
-                          name);
-            return line;
-        }
-    fuzz::require(false, "every key code comes from a key name");
-    return "";
+    // Key names back from their codes: the game's own table, both ways.
+    const std::string name = keyName(e.key);
+    fuzz::require(!name.empty() && keyFromName(name) == e.key, "every key code comes from a key name");
+    std::snprintf(line, sizeof line, "%ld %s %s\n", frame, e.kind == ScriptedEvent::Kind::KeyDown ? "down" : "up",
+                  name.c_str());
+    return line;
 }
 
 } // namespace
@@ -77,7 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < r.events.size(); ++i) {
         const ScriptedEvent& a = r.events[i];
         const ScriptedEvent& b = reread.events[i];
-        fuzz::require(a.frame == b.frame && a.kind == b.kind && a.key == b.key && a.dx == b.dx && a.dy == b.dy,
+        fuzz::require(a.frame == b.frame && a.kind == b.kind && a.key == b.key && a.dx == b.dx && a.dy == b.dy
+                          && a.focused == b.focused,
                       "written back, the same events");
     }
     return 0;

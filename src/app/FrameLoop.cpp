@@ -51,7 +51,7 @@ void FrameLoop::readInput()
     if (files.recorder)
         files.recorder->beginFrame(frame_, frameSeconds_);
     glfwPollEvents();
-    // Ctrl-C and SIGTERM are a quit request, acted on like Escape after the frame's events.
+    // Ctrl-C, SIGTERM and SIGHUP are a quit request, acted on like Escape after the frame's events.
     if (parts_.stopSignals.requested() && !glfwWindowShouldClose(parts_.window)) {
         if (parts_.game)
             parts_.game->stopTimers();

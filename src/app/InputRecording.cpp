@@ -6,110 +6,160 @@
 
 #include <GLFW/glfw3.h>
 
-#include <cerrno>
+#include <charconv>
 #include <cmath>
-#include <cstring>
+#include <cstdio>
 #include <sstream>
-#include <unistd.h>
 
 std::string keyScriptName(int key) { return keyName(key); }
 
-InputRecorder::InputRecorder(const std::string& path)
-{
-    // Held for the run like the trace (core/OutputFile): never a FIFO, never two games at once.
-    core::OutputFile output(path);
-    openError_ = output.error();
-    if (output.isOpen()) {
-        const int fd = output.release();
-        file_ = ::fdopen(fd, "w");
-        if (!file_) {
-            openError_ = std::strerror(errno);
-            ::close(fd);
-        }
-    }
-    if (file_)
-        std::fputs("# murkhollow recording: play it back with --replay FILE\n", file_);
-}
+InputRecorder::InputRecorder(const std::string& path) : file_(path), error_(file_.error()) {}
 
 InputRecorder::~InputRecorder() { close(); }
 
+void InputRecorder::writeLine(const std::string& line)
+{
+    if (!file_.isOpen() || !error_.empty())
+        return;
+    error_ = file_.write(line + '\n');
+}
+
+void InputRecorder::writeHeader(const RecordingHeader& header)
+{
+    writeLine("# murkhollow recording: play it back with --replay FILE");
+    std::istringstream lines(recordingHeaderLines(header));
+    for (std::string line; std::getline(lines, line);)
+        writeLine(line);
+}
+
 std::string InputRecorder::close()
 {
-    if (!file_)
-        return "";
-    // A full disk shows in an earlier write's error flag, or at the flush inside fclose.
-    const bool failedBefore = std::ferror(file_) != 0;
-    errno = 0;
-    const int closed = std::fclose(file_);
-    file_ = nullptr;
-    if (closed != 0)
-        return std::strerror(errno ? errno : EIO);
-    return failedBefore ? "a write failed" : "";
+    if (!file_.isOpen())
+        return error_;
+    writeLine(std::to_string(frames_) + " end");
+    if (std::string why = file_.close(); error_.empty())
+        error_ = why;
+    return error_;
 }
 
 void InputRecorder::beginFrame(long frame, double frameSeconds)
 {
     frame_ = frame;
-    if (file_)
-        std::fprintf(file_, "%ld dt %.17g\n", frame, frameSeconds);
+    frames_ = frame + 1;
+    char line[64];
+    std::snprintf(line, sizeof line, "%ld dt %.17g", frame, frameSeconds);
+    writeLine(line);
 }
 
 void InputRecorder::key(int key, int action)
 {
-    if (!file_ || (action != GLFW_PRESS && action != GLFW_RELEASE))
+    if (action != GLFW_PRESS && action != GLFW_RELEASE)
         return;
     const std::string name = keyScriptName(key);
     if (!name.empty())
-        std::fprintf(file_, "%ld %s %s\n", frame_, action == GLFW_PRESS ? "down" : "up", name.c_str());
+        writeLine(std::to_string(frame_) + (action == GLFW_PRESS ? " down " : " up ") + name);
 }
 
 void InputRecorder::focus(bool focused)
 {
-    if (file_)
-        std::fprintf(file_, "%ld focus %s\n", frame_, focused ? "in" : "out");
+    writeLine(std::to_string(frame_) + (focused ? " focus in" : " focus out"));
 }
 
 // The first position only sets where the cursor is; a replay starts from its own cursor.
 void InputRecorder::cursor(double x, double y)
 {
-    if (!file_)
-        return;
     const double dx = cursorKnown_ ? x - lastX_ : 0.0;
     const double dy = cursorKnown_ ? y - lastY_ : 0.0;
     cursorKnown_ = true;
     lastX_ = x;
     lastY_ = y;
-    std::fprintf(file_, "%ld mouse %.17g %.17g\n", frame_, dx, dy);
+    char line[96];
+    std::snprintf(line, sizeof line, "%ld mouse %.17g %.17g", frame_, dx, dy);
+    writeLine(line);
 }
+
+namespace {
+
+std::vector<std::string> recordingWords(const std::string& line)
+{
+    std::istringstream in(line.substr(0, line.find('#')));
+    std::vector<std::string> words;
+    for (std::string w; in >> w;)
+        words.push_back(w);
+    return words;
+}
+
+bool readRecordedNumber(const std::string& word, long& out)
+{
+    const char* end = word.data() + word.size();
+    const auto [ptr, ec] = std::from_chars(word.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+bool readRecordedSeconds(const std::string& word, double& out)
+{
+    const char* end = word.data() + word.size();
+    const auto [ptr, ec] = std::from_chars(word.data(), end, out);
+    return ec == std::errc() && ptr == end && std::isfinite(out) && out >= 0.0 && out <= 3600.0;
+}
+
+} // namespace
 
 Recording parseRecording(const std::string& text)
 {
     Recording recording;
-    std::istringstream lines(text);
+    const std::size_t wholeLength = text.empty() || text.back() == '\n' ? text.size() : text.rfind('\n') + 1;
+    std::istringstream lines(text.substr(0, wholeLength));
     std::ostringstream events;
+    RecordingHeaderReader header;
+    bool framesBegun = false;
+    bool ended = false;
     std::string line;
     int lineNumber = 0;
+    const auto bad = [&](const std::string& why) {
+        recording.error = "line " + std::to_string(lineNumber) + ": '" + core::printableStart(line, 80) + "' (" + why + ")";
+        return recording;
+    };
     while (std::getline(lines, line)) {
         ++lineNumber;
-        std::istringstream words(line);
+        const std::vector<std::string> words = recordingWords(line);
+        const std::string verb = words.size() > 1 ? words[1] : "";
         long frame = 0;
-        std::string verb;
-        if (!(words >> frame >> verb) || verb != "dt") {
-            events << line << '\n';
+        const bool numbered = !words.empty() && readRecordedNumber(words[0], frame);
+        // The events go on to the script's parser; every other line stays there as a blank
+        // one, so its line numbers are the file's.
+        events << (numbered && verb != "dt" && verb != "end" ? line : "") << '\n';
+        if (words.empty())
+            continue;
+        if (ended)
+            return bad("nothing follows the end line");
+        if (!numbered) {
+            if (framesBegun)
+                return bad("a line starts with a frame number");
+            if (const std::string why = header.read(words); !why.empty())
+                return bad(why);
             continue;
         }
-        double seconds = 0.0;
-        std::string extra;
-        const bool inOrder = frame == static_cast<long>(recording.frameSeconds.size());
-        if (!(words >> seconds) || (words >> extra) || !inOrder || !std::isfinite(seconds) || seconds < 0.0
-            || seconds > 3600.0) {
-            recording.error = "line " + std::to_string(lineNumber) + ": '" + core::printableStart(line, 80)
-                            + "' (one frame time a frame, in order, of 0 to 3600 seconds)";
-            return recording;
+        if (!framesBegun && header.started() && !header.missing().empty())
+            return bad("the values above lack " + header.missing());
+        framesBegun = true;
+        const long frames = static_cast<long>(recording.frameSeconds.size());
+        if (verb == "dt") {
+            double seconds = 0.0;
+            if (words.size() != 3 || frame != frames || !readRecordedSeconds(words[2], seconds))
+                return bad("one frame time a frame, in order, of 0 to 3600 seconds");
+            recording.frameSeconds.push_back(seconds);
+        } else if (verb == "end") {
+            if (words.size() != 2 || frame != frames)
+                return bad("the end line gives the number of frames before it, " + std::to_string(frames));
+            ended = true;
         }
-        recording.frameSeconds.push_back(seconds);
-        events << '\n'; // keeps the script's line numbers those of the file
     }
+    // A recording older than its values has no end line either; a line cut short still shows.
+    if (!ended && (header.started() || wholeLength < text.size()))
+        recording.cutAtLine = lineNumber + 1;
+    if (header.started())
+        recording.header = header.header();
     ScriptParseResult script = parseInputScript(events.str());
     recording.events = std::move(script.events);
     recording.error = script.error;

@@ -72,6 +72,26 @@ std::optional<RunFiles> openRunFiles(RunOptions& options)
     return files;
 }
 
+void settleRecordedValues(RunFiles& files, RunOptions& options, Settings& settings)
+{
+    if (files.replay) {
+        const Recording& replay = *files.replay;
+        const std::string& path = options.replayPath;
+        if (!replay.header) {
+            core::printLine("Recording '" + path + "' holds no values to match (it is older than they are): "
+                            "replaying it with this run's settings and time scale");
+        } else if (const std::string taken = takeRecordedValues(*replay.header, options, settings); !taken.empty()) {
+            core::printLine("Replaying '" + path + "' with its recorded values: " + taken);
+        }
+        if (replay.cutAtLine > 0)
+            core::printLine("Recording '" + path + "' is cut off at line " + std::to_string(replay.cutAtLine)
+                            + " (it has no end line): replaying the " + std::to_string(replay.frameSeconds.size())
+                            + " frames before it");
+    }
+    if (files.recorder)
+        files.recorder->writeHeader(recordingHeaderOf(options, settings));
+}
+
 int closeRunFiles(RunFiles& files, const RunOptions& options, int exitCode)
 {
     if (files.trace && exitCode == 0 && !files.trace->close().empty()) {

@@ -8,6 +8,7 @@
 #include "app/InputRecording.h"
 #include "app/RunOptions.h"
 #include "app/ScriptedInput.h"
+#include "app/Settings.h"
 #include "app/Trace.h"
 
 #include <memory>
@@ -26,6 +27,12 @@ struct RunFiles {
 // replay sets --frames to its length when none is given; a benchmark walk without --input
 // gets the benchmark's path as its script.
 std::optional<RunFiles> openRunFiles(RunOptions& options);
+
+// Once the player's settings are read: a replay puts its recorded values in place of this run's
+// own and says in one line which differed; one line says that a recording from before these
+// values were kept plays with this run's own, or where a recording without its end line was
+// cut. A recording then starts with the values the run plays by.
+void settleRecordedValues(RunFiles& files, RunOptions& options, Settings& settings);
 
 // Closes the outputs; each that could not be written whole is reported in one ERROR line (the
 // trace's only while the run has not failed yet). Returns exitCode, or 1 once an output failed.

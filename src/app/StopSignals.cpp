@@ -9,6 +9,7 @@ volatile std::sig_atomic_t stopRequested = 0;
 
 struct sigaction previousInterrupt {};
 struct sigaction previousTerminate {};
+struct sigaction previousHangUp {};
 
 void onStopSignal(int) { stopRequested = 1; }
 
@@ -23,6 +24,10 @@ StopSignals::StopSignals()
     action.sa_flags = SA_RESETHAND | SA_RESTART;
     sigaction(SIGINT, &action, &previousInterrupt);
     sigaction(SIGTERM, &action, &previousTerminate);
+    // Started under nohup, the player meant the game to outlive its terminal.
+    sigaction(SIGHUP, nullptr, &previousHangUp);
+    if (previousHangUp.sa_handler != SIG_IGN)
+        sigaction(SIGHUP, &action, nullptr);
 }
 
 StopSignals::~StopSignals() { loopEnded(); }
@@ -31,6 +36,7 @@ void StopSignals::loopEnded()
 {
     sigaction(SIGINT, &previousInterrupt, nullptr);
     sigaction(SIGTERM, &previousTerminate, nullptr);
+    sigaction(SIGHUP, &previousHangUp, nullptr);
 }
 
 bool StopSignals::requested() const { return stopRequested != 0; }

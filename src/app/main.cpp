@@ -39,6 +39,9 @@ int main(int argc, char** argv)
     std::optional<RunFiles> files = openRunFiles(options);
     if (!files)
         return 1;
+    // Before the clock: a replay runs at the time scale it was recorded with.
+    Settings settings = loadPlayerSettings(options);
+    settleRecordedValues(*files, options, settings);
     const bool benchmarking = options.benchmark != BenchmarkMode::Off;
     const bool bare = options.benchmark == BenchmarkMode::Bare;
 
@@ -50,11 +53,10 @@ int main(int argc, char** argv)
     // A recorded game's timers act at frame boundaries, as its replay's will.
     if (files->replay || files->recorder)
         clock.useFixedStep(options.fixedDt.value_or(0.0));
-    const Settings settings = loadPlayerSettings(options);
     Camera camera(settings.fov, static_cast<float>(settings.width) / static_cast<float>(settings.height),
                   settings.near, farPlaneFor(settings), settings.freeCamera);
 
-    // Ctrl-C and SIGTERM: a quit request, acted on like Escape after the frame's events.
+    // Ctrl-C, SIGTERM and SIGHUP: a quit request, acted on like Escape after the frame's events.
     StopSignals stopSignals;
     // The display can die at any moment from here on; never touch it again when it does.
     // The world before the game played in it, so that it goes after the game; the game itself

@@ -200,6 +200,18 @@ Damage folderInstead(std::string relative)
 
 Damage nothing() { return [](GameDir&, Env&) {}; }
 
+Damage writeRecording(std::string text)
+{
+    return [=](GameDir& d, Env&) { d.writeFile("game.rec", text); };
+}
+
+// The top of a recording made with the shipped settings and --fixed-dt 0.016, as the game
+// writes it.
+const std::string RecordedValues = "# murkhollow recording: play it back with --replay FILE\n"
+                                   "recording 2\ntime-scale 1\nfixed-dt 0.016\nfreeCamera false\nsensitivity 0.1\n"
+                                   "invert_y false\nforward W\nbackward S\nleft A\nright D\njump SPACE\n"
+                                   "sprint LEFT_SHIFT\ncrouch C\nreset_camera Y\npause P\n";
+
 // A socket file some other program left behind; nothing listens on it.
 Damage socketInstead(std::string relative)
 {
@@ -312,6 +324,15 @@ std::vector<BadInputCase> cases()
          {"--record", "/dev/full"}},
         {"ReplayIsAFifo", fifoInstead("game.rec"), 1, "ERROR: Failed to read recording 'game.rec'", "",
          {"--replay", "game.rec"}},
+        // A recording cut short plays as far as it goes; one older than the values a replay
+        // must match plays with this run's own. Each says so in one line.
+        {"ReplayCutInsideANumber", writeRecording(RecordedValues + "0 dt 0.016\n1 dt 0.016\n1 down W\n2 dt 0.01"), 0,
+         "Recording 'game.rec' is cut off at line 20 (it has no end line): replaying the 2 frames before it\n", "",
+         {"--replay", "game.rec"}},
+        {"ReplayOlderThanItsValues", writeRecording("0 dt 0.016\n1 dt 0.016\n1 down W\n2 dt 0.016\n"), 0,
+         "Recording 'game.rec' holds no values to match (it is older than they are): replaying it with this run's "
+         "settings and time scale\n",
+         "cut off", {"--replay", "game.rec"}},
         {"InputScriptIsAFolder", folderInstead("script"), 1, "ERROR: Failed to read input script 'script'", "",
          {"--input", "script"}},
         {"InputScriptLineWithoutFrame", [](GameDir& d, Env&) { d.writeFile("script.txt", "1 down W\ndown W\n"); }, 1,

@@ -1,10 +1,12 @@
 // A game ended from outside in the middle of a run: by SIGINT or SIGTERM (as Escape ends it:
-// exit 0, whole outputs) or by losing its display (one line, exit 1). Never by a signal, never
-// with OpenAL's "device not closed" or an assertion.
+// exit 0, whole outputs) or by losing its display (one line, exit 1); not by a hang-up the
+// player asked it to ignore. Never by a signal, never with OpenAL's "device not closed" or an
+// assertion.
 #include "support/GameDir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -88,6 +90,29 @@ TEST_P(StopSignal, EndsTheGameAsEscapeDoes)
 
 INSTANTIATE_TEST_SUITE_P(Signals, StopSignal, testing::Values(SIGINT, SIGTERM),
                          [](const auto& info) { return info.param == SIGINT ? "Interrupt" : "Terminate"; });
+
+// Started under nohup, the game was meant to outlive its terminal: a hang-up passes it by, as
+// it would any other program (a hang-up otherwise ends the game as SIGTERM does, see
+// Replay.ARecordingStoppedFromOutsideKeepsEveryFramePlayed).
+TEST(HangUp, PassesByAGameStartedUnderNohup)
+{
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "needs an X display (scripts/test starts Xvfb)";
+    GameDir dir(smallWindowSettings(160, 100));
+    ProcessSpec launch = longGame(dir);
+    launch.args = {MURK_GAME_BINARY, "--frames", "200", "--fixed-dt", "0.016", "--trace", "trace.jsonl"};
+    launch.program = "/usr/bin/nohup";
+    launch.whileRunning = [&](int pid) {
+        if (awaitTraceLines(dir.file("trace.jsonl"), 5))
+            kill(pid, SIGHUP);
+    };
+    const ProcessResult r = runOnGameDisplay(launch);
+    ASSERT_FALSE(r.timedOut) << r.output;
+    EXPECT_EQ(r.signal, 0) << r.output;
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    const std::string trace = readAll(dir.file("trace.jsonl"));
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), '\n'), 200) << "the game stopped at the hang-up";
+}
 
 // An X server of the test's own, so it can be killed under a running game.
 class PrivateXServer {

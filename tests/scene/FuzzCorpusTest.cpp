@@ -13,10 +13,11 @@
 #include <ostream>
 #include <vector>
 
-// The harnesses' entry points, renamed by the build so that three can live in one program.
+// The harnesses' entry points, renamed by the build so that four can live in one program.
 extern "C" int murkFuzzSettings(const std::uint8_t* data, std::size_t size);
 extern "C" int murkFuzzObj(const std::uint8_t* data, std::size_t size);
 extern "C" int murkFuzzImage(const std::uint8_t* data, std::size_t size);
+extern "C" int murkFuzzRecording(const std::uint8_t* data, std::size_t size);
 
 namespace {
 
@@ -29,7 +30,10 @@ struct Harness {
 
 void PrintTo(const Harness& harness, std::ostream* out) { *out << harness.name; }
 
-const Harness harnesses[] = {{"settings", murkFuzzSettings}, {"obj", murkFuzzObj}, {"image", murkFuzzImage}};
+const Harness harnesses[] = {{"settings", murkFuzzSettings},
+                             {"obj", murkFuzzObj},
+                             {"image", murkFuzzImage},
+                             {"recording", murkFuzzRecording}};
 
 std::vector<fs::path> inputsOf(const std::string& target)
 {
