@@ -456,7 +456,8 @@ std::vector<BadInputCase> cases()
          0, "Texture failed to load at path: rock_albedo.png: Too many levels of symbolic links", ""},
         {"SettingsOversized", settings(SmallWindow + std::string(2 << 20, ';') + "\n"), 0,
          "ERROR: Failed to load 'assets/settings.ini'. Using default values instead: is larger than 1048576 bytes", ""},
-        {"RecordingOfZeros", [](GameDir& d, Env&) { d.writeFile("game.rec", std::string(60 << 20, '\0')); }, 1,
+        // One whole line of zeros: a line with no end is a cut recording's, left unread.
+        {"RecordingOfZeros", [](GameDir& d, Env&) { d.writeFile("game.rec", std::string(60 << 20, '\0') + "\n"); }, 1,
          "ERROR: Bad recording 'game.rec', line 1: '\\x00\\x00\\x00", std::string(1, '\0'), {"--replay", "game.rec"}},
         {"InputScriptWithAnEscapeSequence", [](GameDir& d, Env&) { d.writeFile("script.txt", "1 down \x1b[2JW\n"); }, 1,
          "ERROR: Bad input script 'script.txt', line 1: '1 down \\x1b[2JW' (unknown key)", "\x1b",
