@@ -2,15 +2,14 @@
 // refused without costing the first a byte, and a whole write says whether it reached the file.
 #include "core/CheckedFile.h"
 #include "core/OutputFile.h"
+#include "support/SocketFile.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -25,23 +24,10 @@ protected:
     std::string path(const char* name) const { return (dir / name).string(); }
 };
 
-// A socket file left by some other program; nothing listens on it.
-void makeSocketFile(const std::string& path)
-{
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_GE(fd, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    ASSERT_LT(path.size(), sizeof address.sun_path);
-    std::copy(path.begin(), path.end(), address.sun_path);
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << path;
-    ::close(fd);
-}
-
 TEST_F(OutputFileTest, WhatWouldBlockIsRefusedAtOnceEvenWithAReader)
 {
     ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
-    makeSocketFile(path("socket"));
+    testsupport::makeSocketFile(path("socket"));
     fs::create_directory(dir / "folder");
     // A reader that never reads: opening the FIFO for writing would succeed, and the writes wait.
     const int reader = ::open(path("fifo").c_str(), O_RDONLY | O_NONBLOCK);

@@ -2,6 +2,7 @@
 // say what is wrong in one line and either carry on (exit 0) or stop at once (exit 1), never
 // crash, never hang waiting for a key nobody can press.
 #include "support/GameDir.h"
+#include "support/SocketFile.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -215,16 +214,7 @@ const std::string RecordedValues = "# murkhollow recording: play it back with --
 // A socket file some other program left behind; nothing listens on it.
 Damage socketInstead(std::string relative)
 {
-    return [=](GameDir& d, Env&) {
-        const std::string path = d.file(relative).string();
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        ASSERT_LT(path.size(), sizeof address.sun_path);
-        std::copy(path.begin(), path.end(), address.sun_path);
-        ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << path;
-        ::close(fd);
-    };
+    return [=](GameDir& d, Env&) { makeSocketFile(d.file(relative).string()); };
 }
 
 // Files of the player's that the run reads: a recording of five frames, a script, own settings.
