@@ -116,9 +116,13 @@ TEST(GameClockPause, AStallCountsAsTheLongestFrameAndTheRestAsAPause)
         SCOPED_TRACE(pausedInTheStall ? "paused in the stall" : "running through the stall");
         core::GameClock clock(Scale);
         core::StopToken token;
+        // The cap is the mark's moment plus the longest frame; the mark happens between these two
+        // readings, which bracket it however slowly this runs.
+        const double beforeMark = clock.nowMs();
         clock.markFrame(Longest);
         const double marked = clock.nowMs();
         const double cap = marked + Longest * 1000.0 * Scale;
+        const double capAtLeast = beforeMark + Longest * 1000.0 * Scale;
         std::atomic<int> looks{0};
         std::atomic<bool> expired{false};
         std::thread waiter([&] {
@@ -140,7 +144,7 @@ TEST(GameClockPause, AStallCountsAsTheLongestFrameAndTheRestAsAPause)
         clock.markFrame(Longest);
         const double after = clock.nowMs();
         EXPECT_LE(after, cap + 20.0 * Scale) << "the stall's excess caught up at the next mark";
-        EXPECT_GE(after, cap);
+        EXPECT_GE(after, capAtLeast);
         // Frames go on: the waiter wakes by the time the frames since the stall reach its deadline.
         for (int frame = 0; frame < 400 && !expired.load(); ++frame) {
             std::this_thread::sleep_for(5ms);
