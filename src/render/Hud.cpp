@@ -53,7 +53,7 @@ void drawQuads(const Drawer2D& state, const HudQuads& quads, const vec4& tint = 
 }
 
 // A dark rim one pixel wide, so white text reads over a white ghost or the bloom around it.
-void drawOutline(const Drawer2D& state, const HudQuads& quads) {
+void drawOutline(const Drawer2D& state, const HudQuads& quads, float alpha) {
     GLint viewport[4] = {0, 0, 800, 600};
     glGetIntegerv(GL_VIEWPORT, viewport);
     const vec2 pixel(800.0f / float(std::max(viewport[2], 1)), 600.0f / float(std::max(viewport[3], 1)));
@@ -63,7 +63,7 @@ void drawOutline(const Drawer2D& state, const HudQuads& quads) {
     for (const vec2 direction : {vec2(1, -1), vec2(-1, -1), vec2(1, 1), vec2(-1, 1)}) {
         for (std::size_t i = 0; i < quads.positions.size(); ++i)
             shifted.positions[i] = quads.positions[i] + direction * pixel;
-        drawQuads(state, shifted, vec4(0.0f, 0.0f, 0.0f, 0.8f));
+        drawQuads(state, shifted, vec4(0.0f, 0.0f, 0.0f, 0.8f * alpha));
     }
     glDepthMask(GL_TRUE);
 }
@@ -76,11 +76,11 @@ Hud::Hud(std::shared_ptr<Shader> textProgram)
     init(hearts_, "heart_sparkle.png", "assets/textures/hud", std::move(textProgram));
 }
 
-void Hud::printText(const char* text, unsigned x, int y, int size) const
+void Hud::printText(const char* text, unsigned x, int y, int size, float alpha) const
 {
     const HudQuads quads = textQuads(text, x, y, size);
-    drawOutline(text_, quads);
-    drawQuads(text_, quads);
+    drawOutline(text_, quads, alpha);
+    drawQuads(text_, quads, vec4(1.0f, 1.0f, 1.0f, alpha));
 }
 
 void Hud::drawHearts(unsigned x, int y, int size, unsigned count) const
@@ -94,7 +94,7 @@ void Hud::draw(const HudState& state) const
     if (plan.hearts > 0)
         drawHearts(HeartsX, HeartsY, HeartSize, plan.hearts);
     for (const HudText& text : plan.texts)
-        printText(text.text.c_str(), text.x, text.y, text.size);
+        printText(text.text.c_str(), text.x, text.y, text.size, text.alpha);
 }
 
 void Hud::drawOverComposite(const HudState& state, float brightness) const

@@ -19,7 +19,7 @@ public:
     Hud(const Hud&) = delete;
     Hud& operator=(const Hud&) = delete;
 
-    void printText(const char* text, unsigned x, int y, int size) const;
+    void printText(const char* text, unsigned x, int y, int size, float alpha = 1.0f) const;
     void drawHearts(unsigned x, int y, int size, unsigned count) const;
     // What the state asks for, into the bound framebuffer.
     void draw(const HudState& state) const;

@@ -71,5 +71,18 @@ HudPlan planHud(const HudState& state) {
     if (state.showTitle) plan.texts.push_back({"Murkhollow", 40, 350, 60});
     // Centred, below where the title stands.
     if (state.paused) plan.texts.push_back({"Paused", 220, 250, 60});
+    int underTitle = 0;
+    std::vector<const HudNotice*> captions;
+    for (const HudNotice& notice : state.notices) {
+        if (notice.place == HudNotice::Place::UnderTitle)
+            plan.texts.push_back({notice.text, 40, 310 - 24 * underTitle++, 18, notice.alpha});
+        else
+            captions.push_back(&notice);
+    }
+    const std::size_t firstCaption = captions.size() > MaxCaptions ? captions.size() - MaxCaptions : 0;
+    for (std::size_t i = firstCaption; i < captions.size(); ++i) {
+        const int row = int(captions.size() - 1 - i); // the newest lowest
+        plan.texts.push_back({captions[i]->text, 20, 50 + 22 * row, 16, captions[i]->alpha});
+    }
     return plan;
 }

@@ -28,6 +28,7 @@ struct HudText {
     unsigned x;
     int y;
     int size;
+    float alpha = 1.0f;
     bool operator==(const HudText&) const = default;
 };
 
@@ -40,5 +41,10 @@ struct HudPlan {
     std::vector<HudText> texts;
 };
 
-// F4 (showHud off) hides the hearts and the countdown only; "Paused" shows whatever F4 says.
+// At most this many captions show; the newest win.
+inline constexpr std::size_t MaxCaptions = 4;
+
+// F4 (showHud off) hides the hearts and the countdown only; "Paused" and the notices show
+// whatever F4 says. Notices under the title stack down from below it; captions stack up from
+// above the countdown.
 HudPlan planHud(const HudState& state);

@@ -92,4 +92,19 @@ TEST(HudPlanning, WhatEachFlagShows) {
     EXPECT_THAT(plan.texts, ElementsAre(title, HudText{"Paused", 220, 250, 60}));
 }
 
+TEST(HudPlanning, NoticesStackUnderTheTitleAndCaptionsKeepTheNewest) {
+    using Place = HudNotice::Place;
+    HudState state;
+    state.showHud = false;
+    state.notices = {{"Last game: 1:02", Place::UnderTitle}, {"c1", Place::Caption}, {"c2", Place::Caption, 0.5f},
+                     {"Best: 2:00", Place::UnderTitle},       {"c3", Place::Caption}, {"c4", Place::Caption},
+                     {"c5", Place::Caption, 0.25f}};
+    const HudPlan plan = planHud(state);
+    // The oldest caption goes once more than MaxCaptions wait; the newest is lowest, and each
+    // keeps its own fade.
+    EXPECT_THAT(plan.texts, ElementsAre(HudText{"Last game: 1:02", 40, 310, 18}, HudText{"Best: 2:00", 40, 286, 18},
+                                        HudText{"c2", 20, 116, 16, 0.5f}, HudText{"c3", 20, 94, 16},
+                                        HudText{"c4", 20, 72, 16}, HudText{"c5", 20, 50, 16, 0.25f}));
+}
+
 } // namespace
