@@ -7,6 +7,8 @@
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -44,7 +46,10 @@ std::vector<std::string> applyGamepadMappings(const std::string& text, const std
         if (first == std::string::npos || line[first] == '#')
             continue;
         // A NUL would end the line early for GLFW and let a cut mapping through.
-        if (line.find('\0') != std::string::npos || !glfwTakesMapping(line))
+        // GLFW skips a line that does not start with a GUID as if it were a comment.
+        const bool guid = line.size() > 32 && line[32] == ','
+            && std::all_of(line.begin(), line.begin() + 32, [](unsigned char c) { return std::isxdigit(c); });
+        if (!guid || line.find('\0') != std::string::npos || !glfwTakesMapping(line))
             refused.push_back("Ignoring gamepad mapping (" + source + " line " + std::to_string(lineNumber)
                               + "): '" + core::printableStart(line, 120) + "'");
     }

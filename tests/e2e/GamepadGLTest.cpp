@@ -17,31 +17,31 @@ namespace {
 
 using namespace testsupport;
 
-// Frames of the script, at 60 a second.
-constexpr int WalkW = 20;       // W held 60 frames
-constexpr int WalkFull = 90;    // the left stick pushed fully forward 60 frames
-constexpr int WalkHalf = 160;   // pushed half way 60 frames
-constexpr int Look = 230;       // the right stick fully right 60 frames
-constexpr int Jump = 300;       // A pressed for a frame
-constexpr int Crouch = 420;     // B held 30 frames
-constexpr int Pause = 470;      // Start pressed and let go
-constexpr int Frames = 490;
+// Frames of the script, at 60 a second, each phase right after the one before.
+constexpr int WalkW = 5;      // W held 60 frames
+constexpr int WalkFull = 66;  // the left stick pushed fully forward 60 frames
+constexpr int WalkHalf = 127; // pulled half way back 60 frames (a stone lies further ahead)
+constexpr int Look = 188;     // the right stick fully right 60 frames
+constexpr int Crouch = 249;   // B held 10 frames
+constexpr int Jump = 261;     // A pressed for a frame
+constexpr int Pause = 276;    // Start pressed and let go, the player in the air
+constexpr int Frames = 290;
 
 const char* const PadScript = R"(# a pad, scripted
-20 down W
-80 up W
-90 pad left_y -1
-150 pad left_y 0
-160 pad left_y -0.5
-220 pad left_y 0
-230 pad right_x 1
-290 pad right_x 0
-300 pad down a
-301 pad up a
-420 pad down b
-450 pad up b
-470 pad down start
-471 pad up start
+5 down W
+65 up W
+66 pad left_y -1
+126 pad left_y 0
+127 pad left_y 0.5
+187 pad left_y 0
+188 pad right_x 1
+248 pad right_x 0
+249 pad down b
+259 pad up b
+261 pad down a
+262 pad up a
+276 pad down start
+277 pad up start
 )";
 
 const char* const GoodMapping =
@@ -125,19 +125,15 @@ TEST_F(Gamepad, AScriptedPadPlaysTheWholeGameAndItsRecordingReplays)
     EXPECT_NEAR(std::fmod(yawAfter - yawBefore + 360.0, 360.0), 120.0, 0.1);
     EXPECT_NEAR(walked(trace, Look, 60), 0.0, 1e-3) << "the look walks nowhere";
 
-    // A jumps.
-    const double standing = trace[Jump - 1].triple("player")[1];
-    double highest = standing;
-    for (int f = Jump; f < Crouch; ++f)
-        highest = std::max(highest, trace[static_cast<std::size_t>(f)].triple("player")[1]);
-    EXPECT_GT(highest, standing + 1.0);
-    EXPECT_NEAR(trace[Crouch - 1].triple("player")[1], standing, 0.05) << "landed before the crouch";
-
     // B crouches while held, and only then.
     EXPECT_FALSE(*trace[Crouch - 1].flag("crouched"));
-    for (int f = Crouch; f < Crouch + 30; ++f)
+    for (int f = Crouch; f < Crouch + 10; ++f)
         EXPECT_TRUE(*trace[static_cast<std::size_t>(f)].flag("crouched")) << "frame " << f;
-    EXPECT_FALSE(*trace[Crouch + 30].flag("crouched"));
+    EXPECT_FALSE(*trace[Crouch + 10].flag("crouched"));
+
+    // A jumps.
+    const double standing = trace[Jump - 1].triple("player")[1];
+    EXPECT_GT(trace[Pause].triple("player")[1], standing + 1.0);
 
     // Start pauses on its release, and the paused game holds still.
     EXPECT_FALSE(*trace[Pause].flag("paused"));
