@@ -127,12 +127,9 @@ void WindowInput::iconifyEvent(bool iconified)
 
 PlayerCommand WindowInput::processInput(GLFWwindow* window)
 {
-    if ((focusLost_ || iconified_) && context_.game)
+    if ((focusLost_ || iconified_ || padRemoved_) && context_.game)
         context_.game->setPaused(true);
-    focusLost_ = iconified_ = false;
-    if (padRemoved_ && context_.game)
-        context_.game->setPaused(true);
-    padRemoved_ = false;
+    focusLost_ = iconified_ = padRemoved_ = false;
     const PadState& pad = pad_.nextReading(window && devices_ ? devices_->read() : std::nullopt);
     if (recorder_)
         recorder_->pad(pad);
