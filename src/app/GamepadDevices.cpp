@@ -1,6 +1,5 @@
 #include "app/GamepadDevices.h"
 
-#include "app/GamepadMapping.h"
 #include "app/WindowInput.h"
 #include "core/Log.h"
 #include "core/PrintableText.h"
@@ -27,36 +26,38 @@ GamepadDevices::GamepadDevices(float deadZone) : deadZone_(deadZone)
 {
     for (int jid = GLFW_JOYSTICK_1; jid <= GLFW_JOYSTICK_LAST; ++jid)
         if (glfwJoystickPresent(jid))
-            connected(jid, true);
+            connected(jid);
 }
 
-void GamepadDevices::connected(int jid, bool announce)
+void GamepadDevices::connected(int jid)
 {
     if (!glfwJoystickIsGamepad(jid)) {
         // A device GLFW has no mapping for: its GUID is what a line of gamecontrollerdb.txt needs.
         const char* name = glfwGetJoystickName(jid);
         const char* guid = glfwGetJoystickGUID(jid);
-        if (announce)
-            core::printLine("Joystick without a gamepad mapping: " + core::printableText(name ? name : "")
-                            + " (GUID " + core::printableText(guid ? guid : "") + ")");
+        core::printLine("Joystick without a gamepad mapping: " + core::printableText(name ? name : "")
+                                        + " (GUID " + core::printableText(guid ? guid : "") + ")");
         return;
     }
     const char* name = glfwGetGamepadName(jid);
-    pads_.push_back({jid, core::printableText(name ? name : "unnamed"), PadState{}});
-    core::printLine("Gamepad connected: " + pads_.back().name);
+    pads_.push_back({jid, PadState{}});
+    names_.push_back(core::printableText(name ? name : "unnamed"));
+    core::printLine("Gamepad connected: " + names_.back());
 }
 
 bool GamepadDevices::joystickEvent(int jid, int event)
 {
     if (event == GLFW_CONNECTED) {
-        connected(jid, true);
+        connected(jid);
         return false;
     }
-    const auto pad = std::find_if(pads_.begin(), pads_.end(), [jid](const Pad& p) { return p.jid == jid; });
+    const auto pad = std::find_if(pads_.begin(), pads_.end(), [jid](const PadReadingOf& p) { return p.jid == jid; });
     if (event != GLFW_DISCONNECTED || pad == pads_.end())
         return false;
-    core::printLine("Gamepad removed: " + pad->name);
+    const auto index = pad - pads_.begin();
+    core::printLine("Gamepad removed: " + names_[static_cast<std::size_t>(index)]);
     pads_.erase(pad);
+    names_.erase(names_.begin() + index);
     if (jid != playing_)
         return false;
     playing_ = -1;
@@ -68,16 +69,12 @@ std::optional<PadState> GamepadDevices::read()
     if (pads_.empty())
         return std::nullopt;
     GLFWgamepadstate state;
-    for (Pad& pad : pads_)
-        pad.last = glfwGetGamepadState(pad.jid, &state) ? padStateOf(state) : PadState{};
-    const auto inUse = [this](const Pad& pad) { return padInUse(pad.last, deadZone_); };
-    const auto playing = std::find_if(pads_.begin(), pads_.end(), [this](const Pad& p) { return p.jid == playing_; });
-    if (playing == pads_.end() || !inUse(*playing))
-        if (const auto handled = std::find_if(pads_.begin(), pads_.end(), inUse); handled != pads_.end())
-            playing_ = handled->jid;
-    for (const Pad& pad : pads_)
+    for (PadReadingOf& pad : pads_)
+        pad.reading = glfwGetGamepadState(pad.jid, &state) ? padStateOf(state) : PadState{};
+    playing_ = playingPad(playing_, pads_, deadZone_);
+    for (const PadReadingOf& pad : pads_)
         if (pad.jid == playing_)
-            return pad.last;
+            return pad.reading;
     return PadState{};
 }
 

@@ -2,6 +2,7 @@
 // reading of the pad used last. With none plugged in a frame asks GLFW nothing.
 #pragma once
 
+#include "app/GamepadMapping.h"
 #include "app/GamepadState.h"
 
 #include <optional>
@@ -22,15 +23,11 @@ public:
     std::optional<PadState> read();
 
 private:
-    struct Pad {
-        int jid;
-        std::string name;
-        PadState last;
-    };
-    void connected(int jid, bool announce);
+    void connected(int jid);
 
     float deadZone_;
-    std::vector<Pad> pads_;
+    std::vector<PadReadingOf> pads_; // each pad plugged in, with its latest reading
+    std::vector<std::string> names_; // theirs, in the same order
     int playing_ = -1; // jid, -1 before any pad was handled
 };
 

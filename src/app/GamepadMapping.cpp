@@ -34,6 +34,16 @@ PadPlay padPlayOf(const PadState& pad, const GamepadSettings& settings)
     return play;
 }
 
+int playingPad(int playing, const std::vector<PadReadingOf>& pads, float deadZone)
+{
+    const auto inUse = [deadZone](const PadReadingOf& pad) { return padInUse(pad.reading, deadZone); };
+    const auto current = std::find_if(pads.begin(), pads.end(), [playing](const PadReadingOf& p) { return p.jid == playing; });
+    if (current != pads.end() && inUse(*current))
+        return playing;
+    const auto handled = std::find_if(pads.begin(), pads.end(), inUse);
+    return handled != pads.end() ? handled->jid : playing;
+}
+
 bool padInUse(const PadState& pad, float deadZone)
 {
     if (std::any_of(pad.buttons.begin(), pad.buttons.end(), [](bool b) { return b; }))

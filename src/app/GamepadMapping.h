@@ -6,6 +6,8 @@
 #include "app/GamepadState.h"
 #include "core/Math.h"
 
+#include <vector>
+
 // The look's rate at full tilt of the right stick, before look_sensitivity.
 inline constexpr float PadLookDegreesPerSecond = 120.0f;
 
@@ -30,3 +32,12 @@ PadPlay padPlayOf(const PadState& pad, const GamepadSettings& settings);
 // Whether a pad is being handled: a button down or a stick past the dead zone (the triggers
 // rest at -1, so they count past the middle). The pad used last is the one that plays.
 bool padInUse(const PadState& pad, float deadZone);
+
+// Which of the pads plugged in plays, given this frame's readings (by joystick id): the one
+// playing goes on while it is handled; when it rests (or is gone) the first other pad being
+// handled takes over; with none handled the one that played last keeps its place (-1: none yet).
+struct PadReadingOf {
+    int jid;
+    PadState reading;
+};
+int playingPad(int playing, const std::vector<PadReadingOf>& pads, float deadZone);

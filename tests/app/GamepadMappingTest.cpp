@@ -171,6 +171,31 @@ TEST(GamepadMapping, APadIsInUseWhenHandled)
     EXPECT_TRUE(padInUse(stickState(GLFW_GAMEPAD_AXIS_LEFT_X, 0.2f, GLFW_GAMEPAD_AXIS_LEFT_Y, 0), 0.15f));
 }
 
+// The pad used last plays: a second pad takes over only while the playing one rests.
+TEST(GamepadMapping, ThePadUsedLastPlays)
+{
+    const PadState rest;
+    const PadState pushed = stickState(GLFW_GAMEPAD_AXIS_LEFT_X, 0, GLFW_GAMEPAD_AXIS_LEFT_Y, -1);
+    const PadState pressed = buttonState({GLFW_GAMEPAD_BUTTON_A});
+    struct Case {
+        const char* name;
+        int playing;
+        std::vector<PadReadingOf> pads;
+        int plays;
+    };
+    const Case cases[] = {
+        {"none plugged in", -1, {}, -1},
+        {"one pad, untouched", -1, {{0, rest}}, -1},
+        {"one pad, handled", -1, {{0, pushed}}, 0},
+        {"the playing pad rests: it stays", 0, {{0, rest}, {1, rest}}, 0},
+        {"the other pad is handled while the playing one rests", 0, {{0, rest}, {1, pressed}}, 1},
+        {"both handled: the playing one goes on", 1, {{0, pushed}, {1, pressed}}, 1},
+        {"the playing pad was pulled out", -1, {{3, pressed}}, 3},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(playingPad(c.playing, c.pads, 0.15f), c.plays) << c.name;
+}
+
 // Frame after frame at 1/60 s: (reading, commands expected from that frame).
 TEST(GamepadMenu, EdgesAndAHeldDirectionRepeat)
 {
