@@ -36,7 +36,7 @@ void GamepadDevices::connected(int jid)
         const char* name = glfwGetJoystickName(jid);
         const char* guid = glfwGetJoystickGUID(jid);
         core::printLine("Joystick without a gamepad mapping: " + core::printableText(name ? name : "")
-                                        + " (GUID " + core::printableText(guid ? guid : "") + ")");
+                        + " (GUID " + core::printableText(guid ? guid : "") + ")");
         return;
     }
     const char* name = glfwGetGamepadName(jid);
