@@ -6,6 +6,7 @@
 // and says it was cut (a recording older than its values only when a line was cut short).
 #include "FuzzScratch.h"
 
+#include "app/GamepadState.h"
 #include "app/InputRecording.h"
 #include "app/KeyNames.h"
 #include "app/RunOptions.h"
@@ -24,6 +25,17 @@ std::string eventLine(const ScriptedEvent& e) {
     case ScriptedEvent::Kind::Focus:
         std::snprintf(line, sizeof line, "%ld focus %s\n", e.frame, e.focused ? "in" : "out");
         break;
+    case ScriptedEvent::Kind::PadDown:
+    case ScriptedEvent::Kind::PadUp:
+        fuzz::require(!padButtonName(e.key).empty(), "every pad button has its name");
+        std::snprintf(line, sizeof line, "%ld pad %s %s\n", e.frame, e.kind == ScriptedEvent::Kind::PadDown ? "down" : "up",
+                      padButtonName(e.key).c_str());
+        break;
+    case ScriptedEvent::Kind::PadAxis:
+        fuzz::require(!padAxisName(e.key).empty(), "every pad axis has its name");
+        std::snprintf(line, sizeof line, "%ld pad %s %.9g\n", e.frame, padAxisName(e.key).c_str(),
+                      static_cast<double>(e.padValue));
+        break;
     case ScriptedEvent::Kind::KeyDown:
     case ScriptedEvent::Kind::KeyUp:
         fuzz::require(!keyName(e.key).empty(), "every key has its name");
@@ -36,7 +48,7 @@ std::string eventLine(const ScriptedEvent& e) {
 
 bool sameEvent(const ScriptedEvent& a, const ScriptedEvent& b) {
     return a.frame == b.frame && a.kind == b.kind && a.key == b.key && a.dx == b.dx && a.dy == b.dy
-        && a.focused == b.focused;
+        && a.focused == b.focused && a.padValue == b.padValue;
 }
 
 // The first part of whole, in order.
@@ -59,6 +71,8 @@ void requirePlayable(const Recording& r) {
             fuzz::require(std::isfinite(e.dx) && std::isfinite(e.dy) && std::abs(e.dx) <= 100000.0
                               && std::abs(e.dy) <= 100000.0,
                           "mouse moves finite, within the limit");
+        if (e.kind == ScriptedEvent::Kind::PadAxis)
+            fuzz::require(e.padValue >= -1.0f && e.padValue <= 1.0f, "pad axes within -1..1");
     }
     fuzz::require(r.cutAtLine >= 0, "a cut names a line");
     if (!r.header) return;

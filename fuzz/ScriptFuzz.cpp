@@ -3,6 +3,7 @@
 // keys, finite mouse moves within the limit; written back out they parse to the same events.
 #include "FuzzScratch.h"
 
+#include "app/GamepadState.h"
 #include "app/ScriptedInput.h"
 
 #include <cmath>
@@ -19,6 +20,18 @@ std::string written(const ScriptedEvent& e) {
         return line;
     case ScriptedEvent::Kind::Focus:
         std::snprintf(line, sizeof line, "%ld focus %s\n", frame, e.focused ? "in" : "out");
+        return line;
+    case ScriptedEvent::Kind::PadDown:
+    case ScriptedEvent::Kind::PadUp:
+        fuzz::require(padButtonFromName(padButtonName(e.key)) == e.key, "every pad button comes from its name");
+        std::snprintf(line, sizeof line, "%ld pad %s %s\n", frame, e.kind == ScriptedEvent::Kind::PadDown ? "down" : "up",
+                      padButtonName(e.key).c_str());
+        return line;
+    case ScriptedEvent::Kind::PadAxis:
+        fuzz::require(padAxisFromName(padAxisName(e.key)) == e.key, "every pad axis comes from its name");
+        fuzz::require(e.padValue >= -1.0f && e.padValue <= 1.0f, "pad axes within -1..1");
+        std::snprintf(line, sizeof line, "%ld pad %s %.9g\n", frame, padAxisName(e.key).c_str(),
+                      static_cast<double>(e.padValue));
         return line;
     case ScriptedEvent::Kind::KeyDown:
     case ScriptedEvent::Kind::KeyUp:

@@ -65,6 +65,26 @@ void InputRecorder::focus(bool focused)
     writeLine(std::to_string(frame_) + (focused ? " focus in" : " focus out"));
 }
 
+void InputRecorder::pad(const PadState& reading)
+{
+    const std::string frame = std::to_string(frame_);
+    for (int b = 0; b < PadButtonCount; ++b) {
+        const bool down = reading.buttons[static_cast<std::size_t>(b)];
+        if (down != lastPad_.buttons[static_cast<std::size_t>(b)])
+            writeLine(frame + (down ? " pad down " : " pad up ") + padButtonName(b));
+    }
+    for (int a = 0; a < PadAxisCount; ++a) {
+        const float value = reading.axes[static_cast<std::size_t>(a)];
+        // Nine digits give the float back exactly. A NaN never equals itself, nor reads back.
+        if (value == lastPad_.axes[static_cast<std::size_t>(a)] || !std::isfinite(value))
+            continue;
+        char line[96];
+        std::snprintf(line, sizeof line, "%ld pad %s %.9g", frame_, padAxisName(a).c_str(), static_cast<double>(value));
+        writeLine(line);
+    }
+    lastPad_ = reading;
+}
+
 // The first position only sets where the cursor is; a replay starts from its own cursor.
 void InputRecorder::cursor(double x, double y)
 {

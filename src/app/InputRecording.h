@@ -4,7 +4,10 @@
 //   <frame> dt <seconds>     the frame time that frame ran with
 //   <frame> down|up <KEY>    as in --input, as the player pressed them
 //   <frame> mouse <dx> <dy>  the cursor's moves, to the full precision of a double
-//   <frame> focus in|out     the window's focus; iconifying is recorded as losing it
+//   <frame> focus in|out     the window's focus; iconifying, and unplugging the pad that
+//                            plays, are recorded as losing it
+//   <frame> pad down|up <BUTTON>, <frame> pad <AXIS> <value>
+//                            the gamepad's reading as the frame took it, where it changed
 //   <frames> end             the run ended in order after this many frames
 // A replay feeds the events through the same callbacks at the same frames and runs every
 // frame with its recorded time, so the game, its timers and its physics do the same again.
@@ -12,6 +15,7 @@
 // leaves every frame it played; the missing end line then tells that the rest is lost.
 #pragma once
 
+#include "app/GamepadState.h"
 #include "app/RecordingHeader.h"
 #include "app/ScriptedInput.h"
 #include "core/OutputFile.h"
@@ -39,6 +43,8 @@ public:
     void key(int key, int action);
     void cursor(double x, double y);
     void focus(bool focused);
+    // The frame's pad reading: a line for each button and axis that changed since the last.
+    void pad(const PadState& reading);
 
 private:
     // One write for the line and its newline; after the first failure nothing more is written.
@@ -51,6 +57,7 @@ private:
     bool cursorKnown_ = false;
     double lastX_ = 0.0;
     double lastY_ = 0.0;
+    PadState lastPad_; // at rest, as a replay's scripted pad starts
 };
 
 struct Recording {

@@ -1,5 +1,6 @@
 #include "app/RecordingHeader.h"
 
+#include "app/GamepadSettings.h"
 #include "app/KeyNames.h"
 #include "app/RunOptions.h"
 
@@ -38,11 +39,16 @@ std::string headerFlagText(bool value) { return value ? "true" : "false"; }
 
 std::string headerFixedDtText(const std::optional<double>& dt) { return dt ? headerNumberText(*dt) : "off"; }
 
-// Each value's name, in the order a recording writes them.
-std::vector<std::string> headerNames()
+constexpr const char* GamepadPrefix = "gamepad.";
+
+// Each value's name, in the order a recording writes them; a recording of version 2 lacks the pad's.
+std::vector<std::string> headerNames(int version = 3)
 {
     std::vector<std::string> names = {"time-scale", "fixed-dt", "freeCamera", "sensitivity", "invert_y"};
     names.insert(names.end(), ActionKeys.begin(), ActionKeys.end());
+    if (version >= 3)
+        for (const GamepadKeyText& key : gamepadKeyTexts())
+            names.push_back(GamepadPrefix + key.key);
     return names;
 }
 
@@ -67,6 +73,11 @@ std::string readHeaderValue(const std::string& name, const std::string& value, R
     } else if (name == "sensitivity") {
         if (!readHeaderNumber(value, header.sensitivity) || header.sensitivity <= 0.0f || header.sensitivity > 100.0f)
             return "degrees per pixel above 0 and at most 100";
+    } else if (name.starts_with(GamepadPrefix)) {
+        if (!header.gamepad)
+            header.gamepad.emplace();
+        if (const std::string why = readGamepadValue(name.substr(8), value, *header.gamepad); !why.empty())
+            return why;
     } else {
         const auto action = std::find(ActionKeys.begin(), ActionKeys.end(), name) - ActionKeys.begin();
         if ((header.keys[static_cast<std::size_t>(action)] = keyFromName(value)) < 0)
@@ -84,12 +95,13 @@ RecordingHeader recordingHeaderOf(const RunOptions& options, const Settings& set
             .freeCamera = settings.freeCamera,
             .sensitivity = settings.sensitivity,
             .invertY = settings.invertY,
-            .keys = settings.keys};
+            .keys = settings.keys,
+            .gamepad = settings.gamepad};
 }
 
 std::string recordingHeaderLines(const RecordingHeader& header)
 {
-    std::string lines = "recording 2\n";
+    std::string lines = "recording 3\n";
     lines += "time-scale " + headerNumberText(header.timeScale) + "\n";
     lines += "fixed-dt " + headerFixedDtText(header.fixedDt) + "\n";
     lines += "freeCamera " + headerFlagText(header.freeCamera) + "\n";
@@ -97,6 +109,9 @@ std::string recordingHeaderLines(const RecordingHeader& header)
     lines += "invert_y " + headerFlagText(header.invertY) + "\n";
     for (std::size_t action = 0; action < ActionCount; ++action)
         lines += std::string(ActionKeys[action]) + " " + keyName(header.keys[action]) + "\n";
+    const GamepadSettings gamepad = header.gamepad.value_or(GamepadSettings{});
+    for (const GamepadKeyText& key : gamepadKeyTexts())
+        lines += GamepadPrefix + key.key + " " + key.value(gamepad) + "\n";
     return lines;
 }
 
@@ -106,12 +121,15 @@ std::string RecordingHeaderReader::read(const std::vector<std::string>& words)
         if (words.size() != 2 || words[0] != "recording")
             return "a line starts with a frame number";
         // Another kind, a later one say, may hold values this game cannot know it must match.
-        if (words[1] != "2")
-            return "another kind of recording; this game plays 'recording 2'";
+        if (words[1] != "2" && words[1] != "3")
+            return "another kind of recording; this game plays 'recording 3' and 'recording 2'";
+        version_ = words[1] == "2" ? 2 : 3;
+        if (version_ == 3)
+            header_.gamepad.emplace();
         started_ = true;
         return "";
     }
-    const std::vector<std::string> names = headerNames();
+    const std::vector<std::string> names = headerNames(version_);
     if (std::find(names.begin(), names.end(), words[0]) == names.end())
         return "unknown setting";
     if (std::find(seen_.begin(), seen_.end(), words[0]) != seen_.end())
@@ -126,7 +144,7 @@ std::string RecordingHeaderReader::read(const std::vector<std::string>& words)
 
 std::string RecordingHeaderReader::missing() const
 {
-    for (const std::string& name : headerNames())
+    for (const std::string& name : headerNames(version_))
         if (std::find(seen_.begin(), seen_.end(), name) == seen_.end())
             return name;
     return "";
@@ -153,5 +171,14 @@ std::string takeRecordedValues(const RecordingHeader& recorded, RunOptions& opti
     for (std::size_t action = 0; action < ActionCount; ++action)
         take(settings.keys[action], recorded.keys[action], ActionKeys[action], keyName(recorded.keys[action]),
              keyName(settings.keys[action]));
+    if (!recorded.gamepad)
+        return differed;
+    for (const GamepadKeyText& key : gamepadKeyTexts()) {
+        const std::string shown = key.value(*recorded.gamepad);
+        const std::string ownShown = key.value(settings.gamepad);
+        if (shown != ownShown)
+            differed += (differed.empty() ? "" : ", ") + (GamepadPrefix + key.key) + " " + shown + " (not " + ownShown + ")";
+    }
+    settings.gamepad = *recorded.gamepad;
     return differed;
 }

@@ -1,17 +1,22 @@
 // The top of a recording: the values a replay must share with the recorded run to play the
 // same game. The frame times and events fix everything else; these decide what the same keys
 // and mouse moves do (bindings, free camera, sensitivity, inverted look) and how fast the
-// timers run against the frames (time scale, fixed step). Window size, picture, sound and
-// vsync change nothing a replay plays, so they stay the replaying player's own.
-//   recording 2              the first line: a recording that holds these values
+// timers run against the frames (time scale, fixed step), and what the pad's sticks and
+// buttons do. Window size, picture, sound and vsync change nothing a replay plays, so they stay
+// the replaying player's own.
+//   recording 3              the first line: a recording that holds these values (2: one made
+//                            before pads played, without the gamepad values; it still plays)
 //   time-scale <K>           --time-scale
 //   fixed-dt <S>|off         --fixed-dt
 //   freeCamera true|false    the settings' keys, as the settings file spells them
 //   sensitivity <degrees per pixel>
 //   invert_y true|false
 //   <action> <KEY>           one line for each binding: forward W, jump SPACE, ...
+//   gamepad.<key> <value>    each key of the settings' [gamepad], as the file spells it:
+//                            gamepad.deadzone 0.15, gamepad.sprint left_bumper,left_thumb, ...
 #pragma once
 
+#include "app/GamepadSettings.h"
 #include "app/Settings.h"
 
 #include <optional>
@@ -27,6 +32,7 @@ struct RecordingHeader {
     float sensitivity = 0.1f;
     bool invertY = false;
     KeyBindings keys = DefaultKeys;
+    std::optional<GamepadSettings> gamepad; // none in a recording of version 2
 };
 
 // The values this run plays by.
@@ -49,6 +55,7 @@ public:
 private:
     RecordingHeader header_;
     bool started_ = false;
+    int version_ = 0;
     std::vector<std::string> seen_;
 };
 

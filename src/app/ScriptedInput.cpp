@@ -1,5 +1,6 @@
 #include "app/ScriptedInput.h"
 
+#include "app/GamepadState.h"
 #include "app/KeyNames.h"
 #include "app/WindowInput.h"
 #include "core/PrintableText.h"
@@ -39,6 +40,27 @@ bool parseMouseMove(const std::string& word, double& out)
     return ec == std::errc() && ptr == end && std::isfinite(out) && std::abs(out) <= MaxMouseMove;
 }
 
+// "pad down a", "pad left_y -0.5": the reason they are no pad event, or "".
+std::string parsePadEvent(const std::vector<std::string>& words, ScriptedEvent& e)
+{
+    if (words.size() != 4)
+        return "'pad' takes down or up and a button, or an axis and a value";
+    if (words[2] == "down" || words[2] == "up") {
+        if ((e.key = padButtonFromName(words[3])) < 0)
+            return "unknown gamepad button";
+        e.kind = words[2] == "down" ? ScriptedEvent::Kind::PadDown : ScriptedEvent::Kind::PadUp;
+        return "";
+    }
+    if ((e.key = padAxisFromName(words[2])) < 0)
+        return "unknown gamepad axis or action";
+    double value = 0.0;
+    if (!parseMouseMove(words[3], value) || value < -1.0 || value > 1.0)
+        return "a gamepad axis is a number from -1 to 1";
+    e.padValue = static_cast<float>(value);
+    e.kind = ScriptedEvent::Kind::PadAxis;
+    return "";
+}
+
 // The reason a line's words are no event, or "" when e holds the event.
 std::string parseEvent(const std::vector<std::string>& words, ScriptedEvent& e)
 {
@@ -63,6 +85,8 @@ std::string parseEvent(const std::vector<std::string>& words, ScriptedEvent& e)
         e.kind = ScriptedEvent::Kind::Mouse;
         return "";
     }
+    if (verb == "pad")
+        return parsePadEvent(words, e);
     if (verb == "focus") {
         if (words.size() != 3 || (words[2] != "in" && words[2] != "out"))
             return "'focus' takes in or out";
@@ -119,6 +143,13 @@ void ScriptedInput::feed(WindowInput& input, GLFWwindow* window, long frame)
             break;
         case ScriptedEvent::Kind::Focus:
             input.focusEvent(e.focused);
+            break;
+        case ScriptedEvent::Kind::PadDown:
+        case ScriptedEvent::Kind::PadUp:
+            input.pad().scriptButton(e.key, e.kind == ScriptedEvent::Kind::PadDown);
+            break;
+        case ScriptedEvent::Kind::PadAxis:
+            input.pad().scriptAxis(e.key, e.padValue);
             break;
         }
     }

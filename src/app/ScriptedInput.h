@@ -6,6 +6,11 @@
 //   <frame> up <KEY>         key released (toggles act here)
 //   <frame> mouse <dx> <dy>  cursor moved by dx, dy pixels (at most 100000 either way)
 //   <frame> focus in|out     the window got or lost the keyboard focus (losing it pauses)
+//   <frame> pad down|up <BUTTON>  a gamepad button pressed or released (GLFW's gamepad names:
+//                                 a, b, x, y, left_bumper, start, left_thumb, dpad_up, ...)
+//   <frame> pad <AXIS> <value>    a gamepad axis (left_x, left_y, right_x, right_y, left_trigger,
+//                                 right_trigger) held at value, -1..1, until changed; sticks
+//                                 read down and right as positive, as GLFW's do
 // Any other line that is not blank is an error naming its line number.
 // KEY is a GLFW key name without the GLFW_KEY_ prefix: W, A, S, D, C, Y, SPACE, LEFT_SHIFT,
 // ESCAPE, F1..F12, UP, TAB and the rest (see KeyNames.h).
@@ -20,10 +25,11 @@
 #include <vector>
 
 struct ScriptedEvent {
-    enum class Kind { KeyDown, KeyUp, Mouse, Focus };
+    enum class Kind { KeyDown, KeyUp, Mouse, Focus, PadDown, PadUp, PadAxis };
     long frame = 0;
     Kind kind = Kind::KeyDown;
-    int key = 0;
+    int key = 0; // or the pad's button or axis
+    float padValue = 0.0f;
     double dx = 0.0;
     double dy = 0.0;
     bool focused = false;

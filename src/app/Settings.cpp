@@ -139,6 +139,7 @@ void loadSettings(Settings& settings, const std::string& path, MissingSettings m
     }
     for (const std::string& refused : applyBindings(settings.keys, std::move(bindings)))
         core::printLine(refused);
+    readGamepadSettings(settings.gamepad, reader);
 
     if (!isUsableTitle(settings.title)) {
         core::printLine("Ignoring settings value title: not printable text of at most "

@@ -2,6 +2,8 @@
 // the player's own file on top of it, key by key.
 #pragma once
 
+#include "app/GamepadSettings.h"
+
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
@@ -44,6 +46,7 @@ struct Settings {
     float effectsVolume = 1.0f; // 0..1
     bool mute = false;
     bool vsync = true; // wait for the display's refresh before showing a frame
+    GamepadSettings gamepad; // [gamepad]
 };
 
 // What a settings file that does not exist means: the shipped file and one the player named
@@ -58,7 +61,7 @@ enum class MissingSettings { Reported, Silent };
 // of at most 100 characters) keeps the value it had before this file, with one line naming the key. Lines inih cannot
 // read whole or would misread are named too (see SettingsText.h); so is a sensitivity outside
 // (0, 100], and a key binding naming no GLFW key, a key the game keeps for itself or one another
-// action has (see Bindings.h). Never fails.
+// action has (see Bindings.h); and any [gamepad] value out of its range (GamepadSettings.h). Never fails.
 void loadSettings(Settings& settings, const std::string& path,
                   MissingSettings missing = MissingSettings::Reported);
 

@@ -94,6 +94,9 @@ const std::vector<KeyText>& keyTexts()
         for (std::size_t action = 0; action < ActionCount; ++action)
             list.push_back({"input", ActionKeys[action], ActionComments[action],
                             [action](const Settings& s) { return keyName(s.keys[action]); }});
+        for (const GamepadKeyText& key : gamepadKeyTexts())
+            list.push_back({"gamepad", key.key.c_str(), key.comment,
+                            [&key](const Settings& s) { return key.value(s.gamepad); }});
         return list;
     }();
     return all;

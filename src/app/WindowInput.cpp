@@ -1,5 +1,6 @@
 #include "app/WindowInput.h"
 
+#include "app/GamepadDevices.h"
 #include "app/InputRecording.h"
 #include "app/WindowMode.h"
 #include "game/Camera.h"
@@ -38,7 +39,7 @@ void WindowInput::keyEvent(GLFWwindow* window, int key, int action, int mods)
         return;
     Game& game = *context_.game;
     if (key == context_.keys[ActionPause]) {
-        game.setPaused(!paused);
+        togglePause();
         return;
     }
     if (key == context_.keys[ActionCrouch])
@@ -126,14 +127,64 @@ void WindowInput::iconifyEvent(bool iconified)
 
 PlayerCommand WindowInput::processInput(GLFWwindow* window)
 {
-    if ((focusLost_ || iconified_) && context_.game)
+    if ((focusLost_ || iconified_ || padRemoved_) && context_.game)
         context_.game->setPaused(true);
-    focusLost_ = iconified_ = false;
+    focusLost_ = iconified_ = padRemoved_ = false;
+    const PadState& pad = pad_.nextReading(window && devices_ ? devices_->read() : std::nullopt);
+    if (recorder_)
+        recorder_->pad(pad);
+    // The pause key acts on its release: so does the pad's.
+    if (pad_.released(PadPause))
+        togglePause();
     PlayerCommand command;
-    if (!(context_.game && context_.game->isPaused()))
+    if (!(context_.game && context_.game->isPaused())) {
         command = readCommand(window);
+        addPad(command);
+    }
     keyTaps_.clear();
     return command;
+}
+
+void WindowInput::togglePause()
+{
+    if (context_.game)
+        context_.game->setPaused(!context_.game->isPaused());
+}
+
+void WindowInput::joystickEvent(int jid, int event)
+{
+    if (!devices_ || !devices_->joystickEvent(jid, event))
+        return;
+    if (recorder_)
+        recorder_->focus(false);
+    padRemoved_ = true;
+}
+
+void WindowInput::addPad(PlayerCommand& command)
+{
+    const PadPlay play = padPlayOf(pad_.reading(), pad_.settings());
+    command.walk = play.move;
+    command.turnRate = play.lookDegreesPerSecond;
+    command.jump = command.jump || play.jump;
+    command.sprint = command.sprint || play.sprint;
+    command.resetCamera = command.resetCamera || play.resetCamera;
+    if (!context_.game)
+        return;
+    // Held, not toggled: down on the press, up again once let go and there is room to stand.
+    Game& game = *context_.game;
+    const auto crouched = [&game] { return game.snapshot().crouched; };
+    if (pad_.pressed(PadCrouch)) {
+        padStandPending_ = false;
+        if (!crouched())
+            game.toggleCrouch();
+    }
+    if (pad_.released(PadCrouch))
+        padStandPending_ = true;
+    if (padStandPending_) {
+        if (crouched())
+            game.toggleCrouch();
+        padStandPending_ = crouched();
+    }
 }
 
 PlayerCommand WindowInput::readCommand(GLFWwindow* window) const

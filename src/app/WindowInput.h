@@ -2,10 +2,13 @@
 // once per frame, a tap between frames counting as one frame held; toggles on key release;
 // mouse look), the keyboard focus, and the framebuffer's size. The entry point (or a test) owns
 // it; GLFW's callbacks reach it through the window's user pointer (app/WindowStartup).
-// Scripted input (--input) goes through the same events and the same key state.
+// Scripted input (--input) goes through the same events and the same key state. A gamepad's
+// reading (app/PadInput) joins the keys' command once per frame.
 #pragma once
 
+#include "app/GamepadSettings.h"
 #include "app/KeyTaps.h"
+#include "app/PadInput.h"
 #include "app/Settings.h"
 #include "game/PlayerCommand.h"
 #include "render/FrameTargets.h"
@@ -17,6 +20,7 @@
 
 class Game;
 class Camera;
+class GamepadDevices;
 class InputRecorder;
 class WindowMode;
 
@@ -27,11 +31,12 @@ struct InputContext {
     KeyBindings keys = DefaultKeys;
     bool invertY = false; // moving the mouse forward looks down
     WindowMode* windowMode = nullptr; // F11 and Alt+Enter switch it; none in tests
+    GamepadSettings gamepad{};
 };
 
 class WindowInput {
 public:
-    explicit WindowInput(const InputContext& context) : context_(context) {}
+    explicit WindowInput(const InputContext& context) : context_(context), pad_(context.gamepad) {}
     // The game the keys act on, once there is one (none while it is built or after it is gone).
     void setGame(Game* game) { context_.game = game; }
     // The window points at it.
@@ -40,6 +45,17 @@ public:
 
     // --record: every key, cursor and focus event heard is written there too (or nowhere).
     void setRecorder(InputRecorder* recorder) { recorder_ = recorder; }
+
+    // The pads plugged in, read once a frame by processInput when it has a window (none in
+    // replays, benchmarks and tests, or with the pad disabled).
+    void setGamepadDevices(GamepadDevices* devices) { devices_ = devices; }
+    // GLFW's joystick event: the playing pad's removal pauses like a lost focus (and is
+    // recorded as one).
+    void joystickEvent(int jid, int event);
+    // Scripted and replayed pad events, read at the next processInput.
+    PadInput& pad() { return pad_; }
+    // The pad's reading as the last processInput took it; a menu reads it (app/GamepadMenu).
+    const PadState& padReading() const { return pad_.reading(); }
 
     // The window's events. Without a window (tests, replays) no GL state is switched and Escape
     // closes nothing.
@@ -71,6 +87,10 @@ public:
 private:
     // What the bindings make of the held keys.
     PlayerCommand readCommand(GLFWwindow* window) const;
+    // The pause key's action, whichever device asked for it.
+    void togglePause();
+    // The pad's part of a frame's command, and its crouch, held rather than toggled.
+    void addPad(PlayerCommand& command);
 
     InputContext context_;
     InputRecorder* recorder_ = nullptr;
@@ -88,4 +108,8 @@ private:
     bool focusLost_ = false;
     bool iconified_ = false;
     PixelSize framebufferSize_;
+    PadInput pad_;
+    GamepadDevices* devices_ = nullptr;
+    bool padRemoved_ = false;
+    bool padStandPending_ = false; // the crouch button let go where standing up was blocked
 };

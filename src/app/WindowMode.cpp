@@ -2,6 +2,8 @@
 
 #include "core/Log.h"
 
+// Before GLFW: in a unity batch a later file may need GLEW, which must come first.
+#include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
 WindowMode::WindowMode(GLFWwindow* window, int windowedWidth, int windowedHeight)

@@ -5,6 +5,8 @@
 #include "app/BenchmarkReport.h"
 #include "app/DisplayLoss.h"
 #include "app/FrameLoop.h"
+#include "app/GamepadDevices.h"
+#include "app/GamepadMappings.h"
 #include "app/RunFiles.h"
 #include "app/RunOptions.h"
 #include "app/Settings.h"
@@ -79,8 +81,17 @@ int main(int argc, char** argv)
         return 1;
     camera.mouseSensitivity = settings.sensitivity;
     WindowMode windowMode(window, settings.width, settings.height);
-    WindowInput input({nullptr, &camera, settings.keys, settings.invertY, &windowMode});
+    WindowInput input({nullptr, &camera, settings.keys, settings.invertY, &windowMode, settings.gamepad});
     connectInput(window, input, files->recorder.get(), files->replay.has_value(), benchmarking, settings);
+    // Pads play from here, with the player's mappings; a replay plays the pad it recorded, and a
+    // benchmark none.
+    std::optional<GamepadDevices> gamepads;
+    if (settings.gamepad.enabled && !files->replay && !benchmarking) {
+        loadGamepadMappings();
+        gamepads.emplace(settings.gamepad.deadZone);
+        input.setGamepadDevices(&*gamepads);
+        listenForGamepads();
+    }
 
     const PixelSize& framebufferSize = watchFramebufferSize(window, input);
     if (framebufferSize.width > 0 && framebufferSize.height > 0)
@@ -162,6 +173,7 @@ int main(int argc, char** argv)
         report.ghosts = game->snapshot().ghostsSpawned;
 
     input.setRecorder(nullptr);
+    input.setGamepadDevices(nullptr);
     // The game's timers are joined and its actors released while the world exists.
     input.setGame(nullptr);
     game.reset();

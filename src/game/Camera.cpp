@@ -2,6 +2,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -46,6 +47,27 @@ void Camera::processMouse(float xoffset, float yoffset)
     if (pitch < -89.0f)
         pitch = -89.0f;
     updateVectors();
+}
+
+void Camera::turn(float yawDegrees, float pitchDegrees)
+{
+    yaw = yaw + yawDegrees;
+    yaw = yaw - std::floor(yaw / 360.0f) * 360.0f;
+    pitch = std::clamp(pitch + pitchDegrees, -89.0f, 89.0f);
+    updateVectors();
+}
+
+vec3 Camera::moveAlong(vec2 walk, bool sprint, bool crouched, float deltaTime)
+{
+    float speed = sprint ? sprintSpeed : movementSpeed;
+    if (crouched)
+        speed *= 0.5f;
+    const float velocity = speed * deltaTime;
+    const vec3 displacement = front * (velocity * walk.y) + right * (velocity * walk.x);
+    position += displacement;
+    if (!freeCamera)
+        position.y = 1.0f;
+    return displacement;
 }
 
 vec3 Camera::move(CameraMovement direction, bool sprint, bool crouched, float deltaTime)

@@ -32,7 +32,12 @@ public:
     void setAspect(double aspectRatio);
 
     vec3 move(CameraMovement direction, bool sprint, bool crouched, float deltaTime);
+    // A walk in any direction: walk.y forward, walk.x to the right, at the keys' speed times its
+    // length; (0, 1) moves exactly as move(FORWARD, ...) does.
+    vec3 moveAlong(vec2 walk, bool sprint, bool crouched, float deltaTime);
     void processMouse(float xoffset, float yoffset);
+    // Turns by degrees (yaw to the right, pitch up), the pitch held within the mouse's limits.
+    void turn(float yawDegrees, float pitchDegrees);
     void updateVectors();
     vec3 getPosition() const { return position; }
     void setPosition(vec3 p) { position = p; }

@@ -70,6 +70,9 @@ void Game::applyCommand(const PlayerCommand& command, float deltaTime)
     Player* player = player_.get();
     const bool crouched = player && player->crouched;
     vec3 displacement(0.0f);
+    // A pad's look turns before the walk, as the mouse's events do.
+    if (command.turnRate != vec2(0.0f))
+        camera_.turn(command.turnRate.x * deltaTime, command.turnRate.y * deltaTime);
     if (command.forward)
         displacement += camera_.move(FORWARD, command.sprint, crouched, deltaTime);
     if (command.backward)
@@ -78,6 +81,9 @@ void Game::applyCommand(const PlayerCommand& command, float deltaTime)
         displacement += camera_.move(LEFT, command.sprint, crouched, deltaTime);
     if (command.right)
         displacement += camera_.move(RIGHT, command.sprint, crouched, deltaTime);
+    const bool keyWalk = command.forward || command.backward || command.left || command.right;
+    if (!keyWalk && command.walk != vec2(0.0f))
+        displacement += camera_.moveAlong(command.walk, command.sprint, crouched, deltaTime);
     if (command.resetCamera)
         camera_.resetPosition();
     if (command.jump && player)

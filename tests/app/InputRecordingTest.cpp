@@ -93,13 +93,13 @@ TEST(InputRecording, EachLineIsInTheFileAsSoonAsItIsHeard)
     EXPECT_EQ(sofar.frameSeconds.size(), 2u);
     ASSERT_EQ(sofar.events.size(), 2u);
     EXPECT_EQ(sofar.events[1].kind, ScriptedEvent::Kind::KeyUp);
-    EXPECT_EQ(sofar.cutAtLine, 21) << "no end line yet";
+    EXPECT_EQ(sofar.cutAtLine, 33) << "no end line yet";
 }
 
 // What a recording's header and end make of it: whole, cut (played as far as it goes) or refused.
 TEST(InputRecording, TheHeaderAndTheEndLineTellWholeCutAndBrokenRecordingsApart)
 {
-    const std::string head = recordingHeaderLines(RecordingHeader{}); // 15 lines
+    const std::string head = recordingHeaderLines(RecordingHeader{}); // 27 lines
     const auto without = [&head](const std::string& line) {
         std::string text = head;
         text.erase(text.find(line), line.size());
@@ -115,29 +115,36 @@ TEST(InputRecording, TheHeaderAndTheEndLineTellWholeCutAndBrokenRecordingsApart)
     };
     const Case cases[] = {
         {"whole", head + "0 dt 0.5\n0 down W\n1 dt 0.5\n1 up W\n2 end\n", "", 0, 2, true},
-        {"no end line", head + "0 dt 0.5\n1 dt 0.5\n1 up W\n", "", 19, 2, true},
-        {"cut inside a frame time", head + "0 dt 0.5\n1 dt 0.01", "", 17, 1, true},
-        {"cut inside a mouse move", head + "0 dt 0.5\n0 mouse 12.5 -3", "", 17, 1, true},
-        {"the end line without its newline", head + "0 dt 0.5\n1 end", "", 17, 1, true},
+        {"no end line", head + "0 dt 0.5\n1 dt 0.5\n1 up W\n", "", 31, 2, true},
+        {"cut inside a frame time", head + "0 dt 0.5\n1 dt 0.01", "", 29, 1, true},
+        {"cut inside a mouse move", head + "0 dt 0.5\n0 mouse 12.5 -3", "", 29, 1, true},
+        {"the end line without its newline", head + "0 dt 0.5\n1 end", "", 29, 1, true},
         {"older than the header", "0 dt 0.5\n1 dt 0.5\n", "", 0, 2, false},
         {"older and cut inside a number", "0 dt 0.5\n1 dt 0.5\n1 mouse 3", "", 3, 2, false},
         {"an end line that miscounts", head + "0 dt 0.5\n5 end\n",
-         "line 17: '5 end' (the end line gives the number of frames before it, 1)", 0, 0, true},
+         "line 29: '5 end' (the end line gives the number of frames before it, 1)", 0, 0, true},
         {"a line after the end", head + "0 dt 0.5\n1 end\n1 down W\n",
-         "line 18: '1 down W' (nothing follows the end line)", 0, 0, true},
-        {"a later kind", "recording 3\n0 dt 0.5\n",
-         "line 1: 'recording 3' (another kind of recording; this game plays 'recording 2')", 0, 0, false},
+         "line 30: '1 down W' (nothing follows the end line)", 0, 0, true},
+        {"a later kind", "recording 4\n0 dt 0.5\n",
+         "line 1: 'recording 4' (another kind of recording; this game plays 'recording 3' and 'recording 2')", 0, 0,
+         false},
         {"a time scale the command line refuses", "recording 2\ntime-scale 0\n",
          "line 2: 'time-scale 0' ('time-scale' takes a factor above 0 and at most 1000)", 0, 0, false},
         {"a binding to no key", "recording 2\njump NOPE\n", "line 2: 'jump NOPE' ('jump' takes a key name)", 0, 0,
          false},
-        {"a value twice", head + "time-scale 2\n0 dt 0.5\n", "line 16: 'time-scale 2' ('time-scale' again)", 0, 0,
+        {"a value twice", head + "time-scale 2\n0 dt 0.5\n", "line 28: 'time-scale 2' ('time-scale' again)", 0, 0,
          false},
         {"a value missing", without("invert_y false\n") + "0 dt 0.5\n",
-         "line 15: '0 dt 0.5' (the values above lack invert_y)", 0, 0, false},
+         "line 27: '0 dt 0.5' (the values above lack invert_y)", 0, 0, false},
+        {"a pad value missing", without("gamepad.look_curve 2\n") + "0 dt 0.5\n",
+         "line 27: '0 dt 0.5' (the values above lack gamepad.look_curve)", 0, 0, false},
+        {"a pad value out of range", "recording 3\ngamepad.deadzone 0.95\n",
+         "line 2: 'gamepad.deadzone 0.95' ('gamepad.deadzone' takes a tilt from 0 to 0.9)", 0, 0, false},
+        {"pad values in a recording made before pads", "recording 2\ngamepad.deadzone 0.2\n",
+         "line 2: 'gamepad.deadzone 0.2' (unknown setting)", 0, 0, false},
         {"a setting no replay matches", "recording 2\nfov 90\n", "line 2: 'fov 90' (unknown setting)", 0, 0, false},
         {"a value among the frames", head + "0 dt 0.5\ntime-scale 2\n",
-         "line 17: 'time-scale 2' (a line starts with a frame number)", 0, 0, false},
+         "line 29: 'time-scale 2' (a line starts with a frame number)", 0, 0, false},
         {"only the values", head + "0 end\n", "no frames in it", 0, 0, true},
     };
     for (const Case& c : cases) {

@@ -205,7 +205,7 @@ Damage writeRecording(std::string text)
 }
 
 // The top of a recording made with the shipped settings and --fixed-dt 0.016, as the game
-// writes it.
+// wrote it before pads played (version 2, which still plays).
 const std::string RecordedValues = "# murkhollow recording: play it back with --replay FILE\n"
                                    "recording 2\ntime-scale 1\nfixed-dt 0.016\nfreeCamera false\nsensitivity 0.1\n"
                                    "invert_y false\nforward W\nbackward S\nleft A\nright D\njump SPACE\n"

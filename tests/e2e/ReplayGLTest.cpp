@@ -210,7 +210,7 @@ TEST_F(Replay, ABrokenRecordingIsRefusedWithOneLine)
         {"0 dt 0\n0 jump W\n", "ERROR: Bad recording 'bad.txt', line 2: '0 jump W' (unknown event)"},
         {"# nothing\n", "ERROR: Bad recording 'bad.txt', no frames in it"},
         {"0 dt 0\n1 dt 0\n3 end\n", "ERROR: Bad recording 'bad.txt', line 3: '3 end' (the end line gives the number of frames before it, 2)"},
-        {"recording 3\n0 dt 0\n", "ERROR: Bad recording 'bad.txt', line 1: 'recording 3' (another kind of recording; this game plays 'recording 2')"},
+        {"recording 4\n0 dt 0\n", "ERROR: Bad recording 'bad.txt', line 1: 'recording 4' (another kind of recording; this game plays 'recording 3' and 'recording 2')"},
     };
     for (const Case& c : cases) {
         dir.writeFile("bad.txt", c.text);

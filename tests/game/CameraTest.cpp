@@ -100,6 +100,38 @@ TEST(Camera, GameModePinsHeightFreeModeFlies)
     EXPECT_GT(free.position.y, 1.0f);
 }
 
+// A stick's walk: full forward tilt is W to the bit, so a pad and the keys walk one path; the
+// free camera flies with it as with W; a pad's turn wraps and clamps as the mouse's does.
+TEST(Camera, AStickWalksAsTheKeysDoAndTurnsAsTheMouseDoes)
+{
+    for (bool freeCamera : {false, true}) {
+        Camera byKey(60.0, 1.0, 0.1, 100.0, freeCamera);
+        Camera byStick(60.0, 1.0, 0.1, 100.0, freeCamera);
+        for (Camera* c : {&byKey, &byStick}) {
+            c->pitch = 30.0f;
+            c->yaw = 10.0f;
+            c->updateVectors();
+        }
+        for (bool sprint : {false, true}) {
+            EXPECT_EQ(byStick.moveAlong({0.0f, 1.0f}, sprint, false, 1.0f / 60.0f),
+                      byKey.move(FORWARD, sprint, false, 1.0f / 60.0f));
+            EXPECT_EQ(byStick.moveAlong({1.0f, 0.0f}, sprint, true, 1.0f / 60.0f),
+                      byKey.move(RIGHT, sprint, true, 1.0f / 60.0f));
+        }
+        EXPECT_EQ(byStick.position, byKey.position);
+        EXPECT_EQ(byStick.position.y > 1.0f, freeCamera) << "only the free camera flies";
+        const vec3 half = byStick.moveAlong({0.0f, -0.5f}, false, false, 1.0f);
+        EXPECT_NEAR(glm::length(half), 1.5f, 1e-5f);
+    }
+    Camera c(60.0, 1.0, 0.1, 45.0, false);
+    c.turn(-100.0f, 100.0f);
+    EXPECT_NEAR(c.yaw, 170.0f, 1e-4);
+    EXPECT_EQ(c.pitch, 89.0f);
+    c.turn(200.0f, -200.0f);
+    EXPECT_NEAR(c.yaw, 10.0f, 1e-4);
+    EXPECT_EQ(c.pitch, -89.0f);
+}
+
 TEST(Camera, ResetPositionGoesToOrigin)
 {
     Camera c(60.0, 1.0, 0.1, 45.0, true);
