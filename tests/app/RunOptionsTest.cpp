@@ -63,12 +63,13 @@ TEST(RunOptions, HelpListsOptionsControlsAndSettings)
     for (const char* text : {"--frames N", "--fixed-dt S", "--time-scale K", "--screenshot PATH", "--input FILE",
                              "--trace FILE", "--record FILE", "--replay FILE", "--benchmark ", "--benchmark=bare", "--data-dir DIR", "--help", "--version",
                              "--settings FILE", "--write-settings", "$XDG_CONFIG_HOME/murkhollow/settings.ini",
-                             "~/.config/murkhollow/settings.ini", "Controls:", "W A S D", "Left Shift", "Space", "Escape", "F1", "F9",
+                             "~/.config/murkhollow/settings.ini", "--records FILE", "$XDG_DATA_HOME/murkhollow/records",
+                             "~/.local/share/murkhollow/records", "Controls:", "W A S D", "Left Shift", "Space", "Escape", "F1", "F9",
                              "assets/settings.ini", "share/murkhollow/assets/settings.ini", "man murkhollow"}) {
         EXPECT_NE(help.find(text), std::string::npos) << text;
     }
     for (const std::string option : {"--frames", "--fixed-dt", "--time-scale", "--screenshot", "--input", "--trace", "--record", "--replay",
-                                   "--data-dir", "--settings"}) {
+                                   "--data-dir", "--settings", "--records"}) {
         // Each option that takes a value is refused without one: the help names a real option.
         EXPECT_NE(parseRunOptions({option}).error, "") << option;
     }

@@ -77,7 +77,7 @@ protected:
         run.program = (prefix() / "games/murkhollow").string();
         run.args = std::move(args);
         run.workingDirectory = folder.string();
-        run.env = softwareGlEnv();
+        run.env = gameEnv(*scratch_);
         run.timeoutSeconds = 120.0;
         return runOnGameDisplay(run);
     }
@@ -216,7 +216,7 @@ TEST(Install, RunScriptWithoutADisplayPlaysTheDemoAndSavesAScreenshot)
     run.program = repo.file("scripts/run").string();
     run.workingDirectory = repo.path().string();
     run.env = {{"MURK_RUN_GAME", MURK_GAME_BINARY}, {"ALSOFT_DRIVERS", "null"},
-               {"XDG_CONFIG_HOME", softwareGlEnv().at("XDG_CONFIG_HOME")}};
+               {"XDG_CONFIG_HOME", softwareGlEnv().at("XDG_CONFIG_HOME")}, {"XDG_DATA_HOME", repo.file("data").string()}};
     run.unsetEnv = {"DISPLAY"};
     run.timeoutSeconds = 300.0;
     const auto r = runProcess(run);

@@ -1,0 +1,166 @@
+#include "app/RecordsFile.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string wholeRecordsFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class RecordsEnv {
+public:
+    RecordsEnv(const char* name, const char* value) : name_(name)
+    {
+        if (const char* old = std::getenv(name))
+            old_ = old;
+        value ? ::setenv(name, value, 1) : ::unsetenv(name);
+    }
+    ~RecordsEnv() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+class RecordsFile : public testing::Test {
+protected:
+    fs::path folder = fs::temp_directory_path() / ("murk-records-" + std::to_string(::getpid()));
+    fs::path file = folder / "murkhollow" / "records";
+    void TearDown() override { fs::remove_all(folder); }
+    void write(const std::string& text)
+    {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << text;
+    }
+};
+
+TEST(RecordsPath, FollowsXdgDataHomeThenHome)
+{
+    struct Case {
+        const char* xdg;
+        const char* home;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"/data", "/home/p", "/data/murkhollow/records"},
+        {nullptr, "/home/p", "/home/p/.local/share/murkhollow/records"},
+        {"", "/home/p", "/home/p/.local/share/murkhollow/records"},
+        {"relative/data", "/home/p", "/home/p/.local/share/murkhollow/records"},
+        {nullptr, nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        const RecordsEnv xdg("XDG_DATA_HOME", c.xdg);
+        const RecordsEnv home("HOME", c.home);
+        EXPECT_EQ(defaultRecordsPath(), c.expected) << (c.xdg ? c.xdg : "(unset)");
+    }
+}
+
+TEST_F(RecordsFile, AMissingFileStartsFreshSilently)
+{
+    const LoadedRecords loaded = loadRecords(file.string());
+    EXPECT_EQ(loaded.records, PlayerRecords{});
+    EXPECT_EQ(loaded.notice, "");
+    EXPECT_TRUE(loaded.usable);
+    EXPECT_FALSE(fs::exists(file.parent_path())) << "reading makes nothing";
+}
+
+TEST_F(RecordsFile, SavedRecordsLoadBackInANewFolder)
+{
+    ASSERT_EQ(saveRecords(file.string(), {120, 3, 1, 300}), "");
+    const LoadedRecords loaded = loadRecords(file.string());
+    EXPECT_EQ(loaded.notice, "");
+    EXPECT_EQ(loaded.records, (PlayerRecords{120, 3, 1, 300}));
+    EXPECT_FALSE(fs::exists(file.parent_path() / ".records.writing")) << "no temporary file is left behind";
+}
+
+TEST_F(RecordsFile, ADamagedFileIsSetAsideWithOneLineAndFreshRecordsStart)
+{
+    write("best_seconds = 10\ngames_played = banana\n");
+    const LoadedRecords loaded = loadRecords(file.string());
+    EXPECT_EQ(loaded.records, PlayerRecords{});
+    EXPECT_TRUE(loaded.usable);
+    EXPECT_EQ(loaded.notice, "Records file '" + file.string()
+                                 + "' is damaged (line 2: games_played is not a whole number from 0 up); kept as '"
+                                 + file.string() + ".bad', starting new records");
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(wholeRecordsFile(file.string() + ".bad"), "best_seconds = 10\ngames_played = banana\n");
+}
+
+// A file that cannot be read at all is not the game's to move or overwrite.
+TEST_F(RecordsFile, AnUnreadableFileIsLeftAloneAndNoRecordsAreKept)
+{
+    fs::create_directories(file);
+    const LoadedRecords loaded = loadRecords(file.string());
+    EXPECT_FALSE(loaded.usable);
+    EXPECT_NE(loaded.notice.find("cannot be read"), std::string::npos) << loaded.notice;
+    EXPECT_TRUE(fs::is_directory(file));
+}
+
+TEST_F(RecordsFile, AFolderThatCannotBeMadeIsTheSavesError)
+{
+    write("");
+    const std::string why = saveRecords((file / "records").string(), {});
+    EXPECT_NE(why.find("cannot make folder"), std::string::npos) << why;
+}
+
+// The writer is killed at random moments while it rewrites the file as fast as it can: every
+// time, the file that is there is a whole records file (the old one or the new one), never a
+// part of one. The child is the same writer the game uses, in a tight loop, so fifty kills take
+// well under a second of writing.
+TEST_F(RecordsFile, AWriterKilledAtAnyMomentLeavesWholeRecords)
+{
+    std::mt19937 random(std::random_device{}());
+    std::uniform_int_distribution<int> delayUs(0, 8000);
+    std::int64_t lastSeen = -1;
+    int seenWhole = 0;
+    for (int kill = 0; kill < 50; ++kill) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Each write's records hold one number throughout, so a file mixing two writes
+            // would not pass as whole either.
+            for (std::int64_t n = lastSeen + 1;; ++n) {
+                if (!saveRecords(file.string(), {n, n, n, n}).empty())
+                    ::_exit(2);
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer failed before it was killed: status " << status;
+        if (!fs::exists(file))
+            continue; // killed before its first write took the name
+        const std::string text = wholeRecordsFile(file);
+        const ParsedRecords parsed = parseRecords(text);
+        ASSERT_EQ(parsed.error, "") << "kill " << kill << " left:\n" << text;
+        const PlayerRecords& r = parsed.records;
+        ASSERT_TRUE(r.bestSeconds == r.gamesPlayed && r.gamesWon == r.gamesPlayed && r.totalSeconds == r.gamesPlayed)
+            << text;
+        ASSERT_GE(r.gamesPlayed, lastSeen) << "records went back";
+        lastSeen = r.gamesPlayed;
+        ++seenWhole;
+    }
+    EXPECT_GT(seenWhole, 25) << "most kills should find a file written";
+    EXPECT_EQ(loadRecords(file.string()).notice, "") << "a writer killed mid-write leaves no damage behind";
+}
+
+} // namespace
