@@ -76,7 +76,8 @@ void RecordKeeper::count(const GameResult& result)
 std::vector<HudNotice> RecordKeeper::notices() const
 {
     std::vector<HudNotice> shown;
-    if (!lastGame_ || noticeAge_ >= NoticeSeconds)
+    // A game's own end screen has the middle of the picture to itself.
+    if (!lastGame_ || noticeAge_ >= NoticeSeconds || (last_ && last_->gameOver))
         return shown;
     const float alpha = static_cast<float>(std::clamp((NoticeSeconds - noticeAge_) / FadeSeconds, 0.0, 1.0));
     for (std::string& line : resultLines(*lastGame_))

@@ -107,6 +107,8 @@ TEST(RecordKeeper, TheResultShowsUnderTheTitleAndFadesOverPlayedTimeOnly)
     const double fadeStart = RecordKeeper::NoticeSeconds - RecordKeeper::FadeSeconds;
     k.frame(frameOf(1, 4), fadeStart + 0.5 * RecordKeeper::FadeSeconds);
     EXPECT_NEAR(k.keeper.notices().at(1).alpha, 0.5f, 1e-4f);
+    k.frame(over(frameOf(1, 5), true), 0.0);
+    EXPECT_TRUE(k.keeper.notices().empty()) << "the end screen of a short game is its own";
     k.frame(frameOf(1, 6), 0.5 * RecordKeeper::FadeSeconds);
     EXPECT_TRUE(k.keeper.notices().empty());
     EXPECT_EQ(k.keeper.recordLines().front(), "Last game: 0:20 survived - new best!") << "the menu keeps it";

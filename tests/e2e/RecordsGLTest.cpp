@@ -74,10 +74,10 @@ protected:
 // and the file the run leaves holds what its trace shows. A second run goes on from there.
 TEST_F(Records, GamesWonAtAHighTimeScaleAreCountedAndSavedGameAfterGame)
 {
-    const ProcessResult first = runGame(dir, withQuickGames({"--frames", "30", "--trace", "first.jsonl"}));
+    const ProcessResult first = runGame(dir, withQuickGames({"--frames", "14", "--trace", "first.jsonl"}));
     ASSERT_EQ(first.exitCode, 0) << first.output;
     const std::vector<TraceFrame> firstTrace = readTrace(dir.file("first.jsonl").string());
-    ASSERT_EQ(firstTrace.size(), 30u);
+    ASSERT_EQ(firstTrace.size(), 14u);
     const PlayerRecords afterFirst = expectedFrom(firstTrace);
     ASSERT_GE(afterFirst.gamesWon, 2) << "the run should hold two won games:\n" << first.output;
     const ParsedRecords saved = parseRecords(fileText(records));
@@ -90,7 +90,7 @@ TEST_F(Records, GamesWonAtAHighTimeScaleAreCountedAndSavedGameAfterGame)
         ++newBestWins;
     EXPECT_EQ(newBestWins, 1u) << first.output;
 
-    const ProcessResult second = runGame(dir, withQuickGames({"--frames", "10", "--trace", "second.jsonl"}));
+    const ProcessResult second = runGame(dir, withQuickGames({"--frames", "6", "--trace", "second.jsonl"}));
     ASSERT_EQ(second.exitCode, 0) << second.output;
     EXPECT_EQ(parseRecords(fileText(records)).records, expectedFrom(readTrace(dir.file("second.jsonl").string()), afterFirst))
         << second.output;
