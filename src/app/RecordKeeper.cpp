@@ -63,11 +63,19 @@ void RecordKeeper::quit()
 
 void RecordKeeper::count(const GameResult& result)
 {
-    lastGame_ = addResult(records_, result);
+    std::string why;
+    if (save_) {
+        RecordsUpdate update = save_(result);
+        why = std::move(update.error);
+        if (why.empty()) {
+            records_ = update.records;
+            lastGame_ = update.result;
+        }
+    }
+    if (!save_ || !why.empty())
+        lastGame_ = addResult(records_, result);
     core::printLine("Records: " + joined(resultLines(*lastGame_)));
-    if (!save_)
-        return;
-    if (const std::string why = save_(records_); !why.empty() && !saveFailed_) {
+    if (!why.empty() && !saveFailed_) {
         saveFailed_ = true;
         core::printLine("Cannot save records " + why + "; the game plays on");
     }

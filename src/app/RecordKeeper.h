@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/PlayerRecords.h"
+#include "app/RecordsFile.h"
 #include "game/Game.h"
 #include "scene/HudState.h"
 
@@ -15,9 +16,10 @@
 
 class RecordKeeper {
 public:
-    // Writes the records after each game; returns why it could not, or "". None: nothing is
-    // written (no usable records file), the records are still shown.
-    using Save = std::function<std::string(const PlayerRecords&)>;
+    // Adds a game to the records file, returning what the file holds now (another game may
+    // have added its own since this one started). None: nothing is written (no usable records
+    // file), the records are kept in memory and still shown.
+    using Save = std::function<RecordsUpdate(const GameResult&)>;
 
     // How long the last game's result stays under the title, of played (unpaused) time, and
     // the last part of that over which it fades out.

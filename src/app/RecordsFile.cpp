@@ -65,17 +65,40 @@ LoadedRecords loadRecords(const std::string& path)
     return loaded;
 }
 
-std::string saveRecords(const std::string& path, const PlayerRecords& records)
+namespace {
+
+std::string makeFolderFor(const std::string& path)
 {
     const fs::path folder = fs::path(path).parent_path();
-    if (!folder.empty()) {
-        std::error_code ec;
-        fs::create_directories(folder, ec);
-        if (ec)
-            return "cannot make folder '" + folder.string() + "': " + ec.message();
-    }
+    if (folder.empty())
+        return "";
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    return ec ? "cannot make folder '" + core::printableText(folder.string()) + "': " + ec.message() : "";
+}
+
+} // namespace
+
+RecordsUpdate addToRecordsFile(const std::string& path, const GameResult& result)
+{
+    RecordsUpdate update;
+    update.result = result;
+    if (update.error = makeFolderFor(path); !update.error.empty())
+        return update;
     core::FileReplacement file(path);
-    if (!file.error().empty())
-        return file.error();
-    return file.replace(recordsText(records));
+    if (update.error = file.error(); !update.error.empty())
+        return update;
+    const core::FileRead current = file.current(MaxRecordsBytes);
+    if (update.error = current.error; !update.error.empty())
+        return update;
+    const ParsedRecords parsed = parseRecords(current.bytes);
+    // No bytes: the file is not there (yet, or any more), and this game starts it.
+    if (!current.bytes.empty() && !parsed.error.empty()) {
+        update.error = "it was damaged since the game started (" + parsed.error + ")";
+        return update;
+    }
+    update.records = current.bytes.empty() ? PlayerRecords{} : parsed.records;
+    update.result = addResult(update.records, result);
+    update.error = file.replace(recordsText(update.records));
+    return update;
 }

@@ -24,5 +24,13 @@ struct LoadedRecords {
 // A missing file gives fresh records, silently.
 LoadedRecords loadRecords(const std::string& path);
 
-// Writes the records to path, making its folder; the reason it failed, or "".
-std::string saveRecords(const std::string& path, const PlayerRecords& records);
+struct RecordsUpdate {
+    PlayerRecords records; // as the file holds them now
+    GameResult result;     // newBest against the file's best
+    std::string error;     // why the file was left as it was, or ""
+};
+
+// Adds one game to the records the file holds, read and replaced in one writer's turn: two games
+// played at once both count, neither overwrites the other's. A file damaged since the game read
+// it at start is left alone (error). The file's folder is made when it is missing.
+RecordsUpdate addToRecordsFile(const std::string& path, const GameResult& result);

@@ -30,9 +30,11 @@ std::optional<RunRecords> openRunRecords(const RunOptions& options)
         core::printLine(loaded.notice);
     RecordKeeper::Save save;
     if (loaded.usable) {
-        save = [path](const PlayerRecords& records) {
-            const std::string why = saveRecords(path, records);
-            return why.empty() ? why : "'" + core::printableText(path) + "': " + why;
+        save = [path](const GameResult& result) {
+            RecordsUpdate update = addToRecordsFile(path, result);
+            if (!update.error.empty())
+                update.error = "in '" + core::printableText(path) + "': " + update.error;
+            return update;
         };
     }
     run.keeper.emplace(loaded.records, std::move(save));

@@ -25,12 +25,15 @@ GameSnapshot over(GameSnapshot s, bool won)
     return s;
 }
 
-// The keeper with every save it made.
+// The keeper with a file of its own in memory, and every state that file was saved in.
 struct Kept {
+    PlayerRecords file;
     std::vector<PlayerRecords> saves;
-    RecordKeeper keeper{PlayerRecords{}, [this](const PlayerRecords& r) {
-                            saves.push_back(r);
-                            return std::string();
+    RecordKeeper keeper{PlayerRecords{}, [this](const GameResult& result) {
+                            RecordsUpdate update{.result = addResult(file, result)};
+                            update.records = file;
+                            saves.push_back(file);
+                            return update;
                         }};
     void frame(const GameSnapshot& s, double seconds = 0.1) { keeper.observe(s, Survival, seconds); }
 };
@@ -114,12 +117,24 @@ TEST(RecordKeeper, TheResultShowsUnderTheTitleAndFadesOverPlayedTimeOnly)
     EXPECT_EQ(k.keeper.recordLines().front(), "Last game: 0:20 survived - new best!") << "the menu keeps it";
 }
 
+// Another game played at the same time has added its own games to the file: the keeper shows
+// what the file holds, and a best is a best against it.
+TEST(RecordKeeper, TheRecordsShownAreTheFilesAfterEachGame)
+{
+    Kept k;
+    k.file = {170, 9, 3, 1000};
+    k.frame(over(frameOf(0, 100, 1, 9), false));
+    k.frame(frameOf(1, 0));
+    EXPECT_EQ(k.keeper.records(), (PlayerRecords{170, 10, 3, 1100}));
+    EXPECT_FALSE(k.keeper.lastGame()->newBest);
+}
+
 TEST(RecordKeeper, AFailedSaveIsSaidOnceAndTheRecordsStillCount)
 {
     int attempts = 0;
-    RecordKeeper keeper(PlayerRecords{100, 4, 1, 400}, [&attempts](const PlayerRecords&) {
+    RecordKeeper keeper(PlayerRecords{100, 4, 1, 400}, [&attempts](const GameResult&) {
         ++attempts;
-        return std::string("'/x/records': Read-only file system");
+        return RecordsUpdate{.error = "in '/x/records': Read-only file system"};
     });
     testing::internal::CaptureStdout();
     for (std::uint64_t game = 0; game < 3; ++game) {
@@ -133,6 +148,8 @@ TEST(RecordKeeper, AFailedSaveIsSaidOnceAndTheRecordsStillCount)
     for (auto at = out.find("Cannot save records"); at != std::string::npos; at = out.find("Cannot save records", at + 1))
         ++said;
     EXPECT_EQ(said, 1u) << out;
+    EXPECT_NE(out.find("Cannot save records in '/x/records': Read-only file system; the game plays on\n"), std::string::npos)
+        << out;
 }
 
 } // namespace

@@ -82,13 +82,52 @@ TEST_F(RecordsFile, AMissingFileStartsFreshSilently)
     EXPECT_FALSE(fs::exists(file.parent_path())) << "reading makes nothing";
 }
 
-TEST_F(RecordsFile, SavedRecordsLoadBackInANewFolder)
+TEST_F(RecordsFile, GamesAddedToTheFileLoadBackInANewFolder)
 {
-    ASSERT_EQ(saveRecords(file.string(), {120, 3, 1, 300}), "");
+    const RecordsUpdate first = addToRecordsFile(file.string(), {.seconds = 120, .lives = 1, .ghosts = 11});
+    EXPECT_EQ(first.error, "");
+    EXPECT_TRUE(first.result.newBest);
+    const RecordsUpdate second = addToRecordsFile(file.string(), {.seconds = 180, .lives = 2, .ghosts = 17, .won = true});
+    EXPECT_EQ(second.error, "");
+    EXPECT_EQ(second.records, (PlayerRecords{180, 2, 1, 300}));
     const LoadedRecords loaded = loadRecords(file.string());
     EXPECT_EQ(loaded.notice, "");
-    EXPECT_EQ(loaded.records, (PlayerRecords{120, 3, 1, 300}));
+    EXPECT_EQ(loaded.records, (PlayerRecords{180, 2, 1, 300}));
     EXPECT_FALSE(fs::exists(file.parent_path() / ".records.writing")) << "no temporary file is left behind";
+}
+
+// Damaged while the game ran: not the game's to overwrite (the next start sets it aside).
+TEST_F(RecordsFile, AFileDamagedSinceTheStartIsLeftAsItIs)
+{
+    write("games_played = 3\n");
+    const RecordsUpdate update = addToRecordsFile(file.string(), {.seconds = 10});
+    EXPECT_EQ(update.error, "it was damaged since the game started (no best_seconds)");
+    EXPECT_EQ(wholeRecordsFile(file), "games_played = 3\n");
+}
+
+// Two games saving at once each count all of their games: each reads and replaces the file in
+// its own turn.
+TEST_F(RecordsFile, TwoGamesSavingAtOnceLoseNoGame)
+{
+    constexpr int Games = 10;
+    pid_t children[2];
+    for (pid_t& child : children) {
+        child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int i = 0; i < Games; ++i) {
+                if (!addToRecordsFile(file.string(), {.seconds = 2}).error.empty())
+                    ::_exit(2);
+            }
+            ::_exit(0);
+        }
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    EXPECT_EQ(loadRecords(file.string()).records, (PlayerRecords{2, 2 * Games, 0, 4 * Games}));
 }
 
 TEST_F(RecordsFile, ADamagedFileIsSetAsideWithOneLineAndFreshRecordsStart)
@@ -117,7 +156,7 @@ TEST_F(RecordsFile, AnUnreadableFileIsLeftAloneAndNoRecordsAreKept)
 TEST_F(RecordsFile, AFolderThatCannotBeMadeIsTheSavesError)
 {
     write("");
-    const std::string why = saveRecords((file / "records").string(), {});
+    const std::string why = addToRecordsFile((file / "records").string(), {}).error;
     EXPECT_NE(why.find("cannot make folder"), std::string::npos) << why;
 }
 
@@ -135,10 +174,10 @@ TEST_F(RecordsFile, AWriterKilledAtAnyMomentLeavesWholeRecords)
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            // Each write's records hold one number throughout, so a file mixing two writes
-            // would not pass as whole either.
-            for (std::int64_t n = lastSeen + 1;; ++n) {
-                if (!saveRecords(file.string(), {n, n, n, n}).empty())
+            // Every game won in one second: each write's records hold one number throughout
+            // (but the best), so a file mixing two writes would not pass as whole either.
+            for (;;) {
+                if (!addToRecordsFile(file.string(), {.seconds = 1, .won = true}).error.empty())
                     ::_exit(2);
             }
         }
@@ -153,8 +192,7 @@ TEST_F(RecordsFile, AWriterKilledAtAnyMomentLeavesWholeRecords)
         const ParsedRecords parsed = parseRecords(text);
         ASSERT_EQ(parsed.error, "") << "kill " << kill << " left:\n" << text;
         const PlayerRecords& r = parsed.records;
-        ASSERT_TRUE(r.bestSeconds == r.gamesPlayed && r.gamesWon == r.gamesPlayed && r.totalSeconds == r.gamesPlayed)
-            << text;
+        ASSERT_TRUE(r.bestSeconds == 1 && r.gamesWon == r.gamesPlayed && r.totalSeconds == r.gamesPlayed) << text;
         ASSERT_GE(r.gamesPlayed, lastSeen) << "records went back";
         lastSeen = r.gamesPlayed;
         ++seenWhole;
