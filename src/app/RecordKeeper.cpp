@@ -36,7 +36,10 @@ void RecordKeeper::observe(const GameSnapshot& snapshot, int survivalSeconds, do
     survivalSeconds_ = survivalSeconds;
     if (last_ && snapshot.game != last_->game) {
         // A restart without an end (a restart asked for mid-game) abandons the game, as a quit.
-        count(ended_ ? *ended_ : resultOf(*last_, survivalSeconds, false));
+        if (ended_)
+            count(*ended_);
+        else if (last_->elapsedSeconds >= 1)
+            count(resultOf(*last_, survivalSeconds, false));
         ended_.reset();
         noticeAge_ = 0.0;
     } else if (!snapshot.paused) {

@@ -33,7 +33,7 @@ public:
     void observe(const GameSnapshot& snapshot, int survivalSeconds, double frameSeconds);
     // The run ends: a game that has ended but not restarted yet counts as finished; one in
     // progress counts as quit once at least a second of it was played (a start and an
-    // immediate quit is no game).
+    // immediate quit is no game). A restart mid-game (from the pause menu) counts the same.
     void quit();
 
     // The last game's result under the title, fading, while it is shown.

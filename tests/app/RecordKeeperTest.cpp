@@ -77,6 +77,7 @@ TEST(RecordKeeper, QuittingCountsAGameInProgressOrOneJustEnded)
         {"quit in the first second", {frameOf(0, 0), frameOf(0, 0)}, {}},
         {"quit during the end's half second", {frameOf(0, 10), over(frameOf(0, 12, 0, 1), false)}, {{12, 1, 0, 12}}},
         {"a restart mid-game, then a quit", {frameOf(0, 30), frameOf(1, 0), frameOf(1, 5)}, {{0, 1, 0, 30}, {0, 2, 0, 35}}},
+        {"a restart at once, then a quit", {frameOf(0, 0), frameOf(1, 0), frameOf(1, 5)}, {{0, 1, 0, 5}}},
     };
     for (const Case& c : cases) {
         Kept k;
