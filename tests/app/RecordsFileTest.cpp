@@ -166,10 +166,12 @@ TEST_F(RecordsFile, AFolderThatCannotBeMadeIsTheSavesError)
 // well under a second of writing.
 TEST_F(RecordsFile, AWriterKilledAtAnyMomentLeavesWholeRecords)
 {
+    ASSERT_EQ(addToRecordsFile(file.string(), {.seconds = 1, .won = true}).error, "");
     std::mt19937 random(std::random_device{}());
-    std::uniform_int_distribution<int> delayUs(0, 8000);
-    std::int64_t lastSeen = -1;
-    int seenWhole = 0;
+    // Most of a write is its wait for the disk, between the bytes and the rename: a kill lands
+    // there more often than not.
+    std::uniform_int_distribution<int> delayUs(0, 20000);
+    std::int64_t lastSeen = 1;
     for (int kill = 0; kill < 50; ++kill) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
@@ -186,8 +188,6 @@ TEST_F(RecordsFile, AWriterKilledAtAnyMomentLeavesWholeRecords)
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer failed before it was killed: status " << status;
-        if (!fs::exists(file))
-            continue; // killed before its first write took the name
         const std::string text = wholeRecordsFile(file);
         const ParsedRecords parsed = parseRecords(text);
         ASSERT_EQ(parsed.error, "") << "kill " << kill << " left:\n" << text;
@@ -195,9 +195,8 @@ TEST_F(RecordsFile, AWriterKilledAtAnyMomentLeavesWholeRecords)
         ASSERT_TRUE(r.bestSeconds == 1 && r.gamesWon == r.gamesPlayed && r.totalSeconds == r.gamesPlayed) << text;
         ASSERT_GE(r.gamesPlayed, lastSeen) << "records went back";
         lastSeen = r.gamesPlayed;
-        ++seenWhole;
     }
-    EXPECT_GT(seenWhole, 25) << "most kills should find a file written";
+    EXPECT_GT(lastSeen, 1) << "no writer finished a single write in fifty tries";
     EXPECT_EQ(loadRecords(file.string()).notice, "") << "a writer killed mid-write leaves no damage behind";
 }
 
