@@ -11,6 +11,9 @@ set(MURK_INSTALL_GAMESDIR games CACHE STRING "Folder below the prefix for the mu
 install(PROGRAMS ${PROJECT_SOURCE_DIR}/packaging/murkhollow-launcher.sh
         DESTINATION ${MURK_INSTALL_GAMESDIR} RENAME murkhollow)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/murkhollow.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# Software centres read what the game is from its AppStream metainfo.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/io.github.murkhollow.murkhollow.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 foreach(size 64 128 256)
   install(FILES ${PROJECT_SOURCE_DIR}/assets/icons/murkhollow-${size}.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME murkhollow.png)

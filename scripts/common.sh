@@ -12,6 +12,7 @@ MURK_PACKAGES=(
   xvfb xauth libgl1-mesa-dri libglx-mesa0 x11-utils xdotool
   lame sox fonts-dejavu-core
   binutils groff-base # the package test reads the game's sections and formats its manual page
+  appstream desktop-file-utils # and validates its AppStream metainfo and desktop entry
   python3 # the layers tests run tools/check-includes and tools/check-statics
 )
 

@@ -7,7 +7,7 @@ namespace fs = std::filesystem;
 void anchorPathOptions(RunOptions& options, const fs::path& startFolder)
 {
     for (std::string* path : {&options.screenshotPath, &options.inputPath, &options.tracePath, &options.recordPath,
-                              &options.replayPath, &options.settingsPath}) {
+                              &options.replayPath, &options.settingsPath, &options.recordsPath}) {
         if (!path->empty() && fs::path(*path).is_relative())
             *path = (startFolder / *path).string();
     }

@@ -1,6 +1,7 @@
 #include "app/FrameLoop.h"
 
 #include "app/Diagnostics.h"
+#include "app/RecordKeeper.h"
 #include "app/RunFiles.h"
 #include "app/RunOptions.h"
 #include "app/Screenshot.h"
@@ -17,6 +18,7 @@
 #include <GLFW/glfw3.h>
 
 #include <algorithm>
+#include <utility>
 
 FrameLoop::FrameLoop(const FrameLoopParts& parts)
     : parts_(parts),
@@ -104,6 +106,8 @@ void FrameLoop::simulate()
     // The clock runs at most LongestFrameSeconds past the game's last step (read by the trace
     // just below), whatever its timers' threads see first after a stall.
     parts_.clock.markFrame(LongestFrameSeconds);
+    if (parts_.records && game)
+        parts_.records->observe(game->snapshot(), game->rules().survivalSeconds, deltaTime_);
     TraceWriter* trace = parts_.files.trace.get();
     if (trace && game) {
         trace->write(traceLine(frame_, parts_.clock.nowSeconds(), *game, parts_.camera));
@@ -121,6 +125,10 @@ void FrameLoop::draw()
     FrameDescription shown;
     if (parts_.game) {
         shown = parts_.game->describeFrame();
+        if (parts_.records) {
+            for (HudNotice& notice : parts_.records->notices())
+                shown.hud.notices.push_back(std::move(notice));
+        }
         parts_.renderer.drawScene(shown);
     }
     phases_.mark(FramePhase::Draw);

@@ -19,6 +19,7 @@
 struct GLFWwindow;
 class Camera;
 class Game;
+class RecordKeeper;
 class Renderer;
 class StopSignals;
 class WindowInput;
@@ -48,6 +49,7 @@ struct FrameLoopParts {
     // Benchmark runs: the measured frames, and the first frame's figures, are added here.
     BenchmarkReport& report;
     double processStartMs = 0.0;
+    RecordKeeper* records = nullptr; // watches each frame's game; none in benchmarks and replays
 };
 
 class FrameLoop {

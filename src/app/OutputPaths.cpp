@@ -2,6 +2,7 @@
 
 #include "app/UserSettings.h"
 #include "core/OutputFile.h"
+#include "core/PrintableText.h"
 
 #include <filesystem>
 #include <sys/stat.h>
@@ -91,6 +92,23 @@ std::string refusedOutput(const RunOptions& options)
         taken.push_back({output.path, output.what});
     }
     return "";
+}
+
+std::string refusedRecords(const RunOptions& options, const std::string& path)
+{
+    std::vector<NamedFile> taken = runInputs(options);
+    const NamedFile outputs[] = {{options.tracePath, "the trace --trace writes"},
+                                 {options.recordPath, "the recording --record writes"},
+                                 {options.screenshotPath, "the screenshot --screenshot saves"}};
+    for (const NamedFile& output : outputs) {
+        if (!output.path.empty())
+            taken.push_back(output);
+    }
+    std::string why = clash(path, taken);
+    struct stat info {};
+    if (why.empty() && ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+        why = "is not a regular file";
+    return why.empty() ? "" : "Cannot keep records in '" + core::printableText(path) + "': " + why;
 }
 
 std::string refusedSettingsTarget(const RunOptions& options, const std::string& target)

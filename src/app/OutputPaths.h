@@ -15,3 +15,7 @@ std::string refusedOutput(const RunOptions& options);
 // The same for --write-settings' target: it may be the player's own settings, which it reads
 // and extends, but no other input of the run.
 std::string refusedSettingsTarget(const RunOptions& options, const std::string& target);
+
+// The same for the records file: it may be none of the run's inputs or outputs, and nothing but
+// a regular file (a device would be replaced, not written to). "" when it can be kept there.
+std::string refusedRecords(const RunOptions& options, const std::string& path);

@@ -31,6 +31,7 @@ const std::pair<const char*, std::string RunOptions::*> FileOptions[] = {
     {"--screenshot", &RunOptions::screenshotPath}, {"--input", &RunOptions::inputPath},
     {"--trace", &RunOptions::tracePath},           {"--record", &RunOptions::recordPath},
     {"--replay", &RunOptions::replayPath},         {"--settings", &RunOptions::settingsPath},
+    {"--records", &RunOptions::recordsPath},
 };
 
 } // namespace
@@ -128,6 +129,10 @@ std::string runOptionsHelp()
            "  --settings FILE    read your settings from FILE instead\n"
            "  --write-settings   write your settings file with every key and its value, keeping\n"
            "                     the keys you already set, and leave\n"
+           "\n"
+           "Records (best time, games played and won, total time) are kept after each game in\n"
+           "$XDG_DATA_HOME/murkhollow/records, by default ~/.local/share/murkhollow/records.\n"
+           "  --records FILE     keep them in FILE instead\n"
            "\n"
            "Options, for testing, benchmarking and finding the data:\n"
            "  --frames N         leave after N frames (N >= 1), as if the window had been closed\n"

@@ -19,6 +19,7 @@ struct RunOptions {
     std::string recordPath;              // what the player did, frame by frame, for --replay
     std::string replayPath;              // plays a --record file back
     std::string settingsPath;            // the player's settings file; empty: the usual place
+    std::string recordsPath;             // the player's records file; empty: the usual place
     bool writeSettings = false;          // write the player's settings file out and leave
     std::string dataDir;                 // the folder holding assets/; empty: the working folder
     BenchmarkMode benchmark = BenchmarkMode::Off;

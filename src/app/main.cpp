@@ -9,6 +9,7 @@
 #include "app/GamepadMappings.h"
 #include "app/RunFiles.h"
 #include "app/RunOptions.h"
+#include "app/RunRecords.h"
 #include "app/Settings.h"
 #include "app/Startup.h"
 #include "app/StopSignals.h"
@@ -38,6 +39,10 @@ int main(int argc, char** argv)
     RunOptions options;
     if (const std::optional<int> exitCode = runCommandLine(std::vector<std::string>(argv + 1, argv + argc), options))
         return *exitCode;
+    // The records before the outputs: a records file the run refuses ends it before any is opened.
+    std::optional<RunRecords> records = openRunRecords(options);
+    if (!records)
+        return 1;
     std::optional<RunFiles> files = openRunFiles(options);
     if (!files)
         return 1;
@@ -158,7 +163,8 @@ int main(int argc, char** argv)
                     .targets = targets,
                     .quality = quality,
                     .report = report,
-                    .processStartMs = processStartMs});
+                    .processStartMs = processStartMs,
+                    .records = records->keeper ? &*records->keeper : nullptr});
     while (loop.running()) {
         loop.beginFrame();     // the benchmark's warm-up and events; the frame's timing starts
         loop.readInput();      // events, stop signals, the script, held keys: the player's command
@@ -168,6 +174,9 @@ int main(int argc, char** argv)
         loop.present();        // timing, title, clock, swap, the benchmark's figures
     }
     stopSignals.loopEnded();
+    // A game quit mid-way counts too: played time is played time.
+    if (records->keeper && game)
+        records->keeper->quit();
     int exitCode = loop.exitCode();
     if (options.benchmark == BenchmarkMode::Level && game)
         report.ghosts = game->snapshot().ghostsSpawned;

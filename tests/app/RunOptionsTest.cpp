@@ -11,7 +11,7 @@ TEST(RunOptions, ParsesEveryOption)
 {
     const auto p = parseRunOptions({"--frames", "60", "--fixed-dt", "0.02", "--time-scale", "8", "--screenshot",
                                     "a.png", "--input", "in.txt", "--trace", "t.jsonl", "--benchmark=bare", "--data-dir", "/opt/m",
-                                    "--settings", "my.ini", "--write-settings"});
+                                    "--settings", "my.ini", "--write-settings", "--records", "mine.rec"});
     ASSERT_EQ(p.error, "");
     EXPECT_EQ(*p.options.frames, 60);
     EXPECT_DOUBLE_EQ(*p.options.fixedDt, 0.02);
@@ -23,6 +23,7 @@ TEST(RunOptions, ParsesEveryOption)
     EXPECT_EQ(p.options.dataDir, "/opt/m");
     EXPECT_EQ(p.options.settingsPath, "my.ini");
     EXPECT_TRUE(p.options.writeSettings);
+    EXPECT_EQ(p.options.recordsPath, "mine.rec");
 }
 
 TEST(RunOptions, FileNamesAreAnchoredToTheStartingFolder)
@@ -34,6 +35,7 @@ TEST(RunOptions, FileNamesAreAnchoredToTheStartingFolder)
     o.recordPath = "game.rec";
     o.replayPath = "old.rec";
     o.settingsPath = "my.ini";
+    o.recordsPath = "runs/records";
     anchorPathOptions(o, "/home/p");
     EXPECT_EQ(o.screenshotPath, "/home/p/shots/a.png");
     EXPECT_EQ(o.inputPath, "/abs/in.txt");
@@ -41,6 +43,7 @@ TEST(RunOptions, FileNamesAreAnchoredToTheStartingFolder)
     EXPECT_EQ(o.recordPath, "/home/p/game.rec");
     EXPECT_EQ(o.replayPath, "/home/p/old.rec");
     EXPECT_EQ(o.settingsPath, "/home/p/my.ini");
+    EXPECT_EQ(o.recordsPath, "/home/p/runs/records");
     RunOptions none;
     anchorPathOptions(none, "/home/p");
     EXPECT_EQ(none.screenshotPath, "") << "an option not given stays off";
@@ -63,12 +66,13 @@ TEST(RunOptions, HelpListsOptionsControlsAndSettings)
     for (const char* text : {"--frames N", "--fixed-dt S", "--time-scale K", "--screenshot PATH", "--input FILE",
                              "--trace FILE", "--record FILE", "--replay FILE", "--benchmark ", "--benchmark=bare", "--data-dir DIR", "--help", "--version",
                              "--settings FILE", "--write-settings", "$XDG_CONFIG_HOME/murkhollow/settings.ini",
-                             "~/.config/murkhollow/settings.ini", "Controls:", "W A S D", "Left Shift", "Space", "Escape", "F1", "F9",
+                             "~/.config/murkhollow/settings.ini", "--records FILE", "$XDG_DATA_HOME/murkhollow/records",
+                             "~/.local/share/murkhollow/records", "Controls:", "W A S D", "Left Shift", "Space", "Escape", "F1", "F9",
                              "assets/settings.ini", "share/murkhollow/assets/settings.ini", "man murkhollow"}) {
         EXPECT_NE(help.find(text), std::string::npos) << text;
     }
     for (const std::string option : {"--frames", "--fixed-dt", "--time-scale", "--screenshot", "--input", "--trace", "--record", "--replay",
-                                   "--data-dir", "--settings"}) {
+                                   "--data-dir", "--settings", "--records"}) {
         // Each option that takes a value is refused without one: the help names a real option.
         EXPECT_NE(parseRunOptions({option}).error, "") << option;
     }

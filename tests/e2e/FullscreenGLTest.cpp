@@ -81,7 +81,7 @@ TEST_P(Fullscreen, ThePictureFollowsTheWindowAndTheGamePlaysOn)
     launch.program = MURK_GAME_BINARY;
     launch.args = {"--frames", "1000000", "--fixed-dt", "0.016", "--trace", "trace.jsonl", "--screenshot", "shot.png"};
     launch.workingDirectory = dir.path().string();
-    launch.env = softwareGlEnv();
+    launch.env = gameEnv(dir);
     launch.env["DISPLAY"] = name;
     launch.timeoutSeconds = 300.0;
     bool playedOn = true;

@@ -77,7 +77,7 @@ protected:
         run.program = (prefix() / "games/murkhollow").string();
         run.args = std::move(args);
         run.workingDirectory = folder.string();
-        run.env = softwareGlEnv();
+        run.env = gameEnv(*scratch_);
         run.timeoutSeconds = 120.0;
         return runOnGameDisplay(run);
     }
@@ -181,6 +181,20 @@ TEST(Install, DebianPackageHoldsWhatDebianExpects)
     const std::string desktop = readWholeFile(root / "usr/share/applications/murkhollow.desktop");
     EXPECT_NE(desktop.find("\nIcon=murkhollow\n"), std::string::npos) << desktop;
     EXPECT_NE(desktop.find("\nCategories=Game;ActionGame;\n"), std::string::npos) << desktop;
+    // Desktops and software centres take both files as their validators do: clean.
+    const auto desktopCheck = runPackagingTool("/usr/bin/desktop-file-validate", {(root / "usr/share/applications/murkhollow.desktop").string()});
+    EXPECT_EQ(desktopCheck.exitCode, 0) << desktopCheck.output;
+    EXPECT_EQ(desktopCheck.output, "");
+    const fs::path metainfo = root / "usr/share/metainfo/io.github.murkhollow.murkhollow.metainfo.xml";
+    const auto metainfoCheck = runPackagingTool("/usr/bin/appstreamcli", {"validate", "--no-net", "--pedantic", metainfo.string()});
+    EXPECT_EQ(metainfoCheck.exitCode, 0) << metainfoCheck.output;
+    EXPECT_NE(metainfoCheck.output.find("Validation was successful."), std::string::npos) << "not even a pedantic note:\n"
+                                                                                          << metainfoCheck.output;
+    const std::string component = readWholeFile(metainfo);
+    for (const char* part : {"<launchable type=\"desktop-id\">murkhollow.desktop</launchable>", "<content_rating type=\"oars-1.1\">",
+                             "<control>keyboard</control>", "<control>pointing</control>", "<control>gamepad</control>",
+                             "docs/images/screenshot.png</image>"})
+        EXPECT_NE(component.find(part), std::string::npos) << part;
 
     // Stripped: no symbol table left in the game's executable.
     const auto sections = runPackagingTool("/usr/bin/readelf", {"--section-headers", (root / "usr/lib/murkhollow/murkhollow").string()});
@@ -193,7 +207,8 @@ TEST(Install, DebianPackageHoldsWhatDebianExpects)
     for (const char* path : {"./usr/games/murkhollow", "./usr/lib/murkhollow/murkhollow",
                              "./usr/share/murkhollow/assets/settings.ini", "./usr/share/murkhollow/assets/models/tree.obj",
                              "./usr/share/murkhollow/assets/shader/", "./usr/share/murkhollow/assets/audio/Background.mp3",
-                             "./usr/share/applications/murkhollow.desktop"})
+                             "./usr/share/applications/murkhollow.desktop",
+                             "./usr/share/metainfo/io.github.murkhollow.murkhollow.metainfo.xml"})
         EXPECT_NE(files.output.find(std::string(path) + "\n"), std::string::npos) << path << " missing:\n" << files.output;
     EXPECT_EQ(files.output.find("/tests/"), std::string::npos) << "no test files:\n" << files.output;
 
@@ -216,7 +231,7 @@ TEST(Install, RunScriptWithoutADisplayPlaysTheDemoAndSavesAScreenshot)
     run.program = repo.file("scripts/run").string();
     run.workingDirectory = repo.path().string();
     run.env = {{"MURK_RUN_GAME", MURK_GAME_BINARY}, {"ALSOFT_DRIVERS", "null"},
-               {"XDG_CONFIG_HOME", softwareGlEnv().at("XDG_CONFIG_HOME")}};
+               {"XDG_CONFIG_HOME", softwareGlEnv().at("XDG_CONFIG_HOME")}, {"XDG_DATA_HOME", repo.file("data").string()}};
     run.unsetEnv = {"DISPLAY"};
     run.timeoutSeconds = 300.0;
     const auto r = runProcess(run);

@@ -47,7 +47,7 @@ ProcessResult writeSettings(const GameDir& dir, const std::string& file)
     launch.program = MURK_GAME_BINARY;
     launch.args = {"--settings", file, "--write-settings"};
     launch.workingDirectory = dir.path().string();
-    launch.env = softwareGlEnv();
+    launch.env = gameEnv(dir);
     launch.timeoutSeconds = 60.0;
     return runProcess(launch);
 }
@@ -60,7 +60,7 @@ ProcessSpec endlessGame(const GameDir& dir, std::vector<std::string> outputs)
     launch.args = {"--frames", "1000000", "--fixed-dt", "0.016"};
     launch.args.insert(launch.args.end(), outputs.begin(), outputs.end());
     launch.workingDirectory = dir.path().string();
-    launch.env = softwareGlEnv();
+    launch.env = gameEnv(dir);
     launch.timeoutSeconds = 120.0;
     return launch;
 }

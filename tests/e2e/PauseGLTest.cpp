@@ -106,7 +106,7 @@ protected:
         launch.args = std::move(args);
         launch.args.insert(launch.args.end(), {"--trace", "trace.jsonl"});
         launch.workingDirectory = dir.path().string();
-        launch.env = softwareGlEnv();
+        launch.env = gameEnv(dir);
         launch.env["DISPLAY"] = display.name();
         launch.timeoutSeconds = 300.0;
         launch.whileRunning = [duringRun](int pid) {

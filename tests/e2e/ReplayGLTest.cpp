@@ -149,7 +149,7 @@ TEST_F(Replay, ARecordingStoppedFromOutsideKeepsEveryFramePlayed)
         launch.args = {"--frames",  "1000000",  "--fixed-dt", "0.016",         "--input",
                        "input.txt", "--record", "game.rec",   "--trace", "recorded.jsonl"};
         launch.workingDirectory = dir.path().string();
-        launch.env = softwareGlEnv();
+        launch.env = gameEnv(dir);
         launch.timeoutSeconds = 120.0;
         launch.whileRunning = [&](int pid) {
             // Past the last scripted event, then stopped while it keeps on playing.

@@ -78,7 +78,7 @@ TEST(Stall, AStoppedGameGoesOnAsIfTheStallWereOneLongestFrame)
     launch.program = MURK_GAME_BINARY;
     launch.args = {"--frames", "1000000", "--time-scale", "5", "--trace", "trace.jsonl"};
     launch.workingDirectory = dir.path().string();
-    launch.env = softwareGlEnv();
+    launch.env = gameEnv(dir);
     launch.timeoutSeconds = 120.0;
     bool stalled = false;
     launch.whileRunning = [&](int pid) {

@@ -50,7 +50,7 @@ ProcessSpec longGame(const GameDir& dir)
     launch.program = MURK_GAME_BINARY;
     launch.args = {"--frames", "1000000", "--fixed-dt", "0.016", "--trace", "trace.jsonl"};
     launch.workingDirectory = dir.path().string();
-    launch.env = softwareGlEnv();
+    launch.env = gameEnv(dir);
     launch.timeoutSeconds = 120.0;
     return launch;
 }

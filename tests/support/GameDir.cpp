@@ -58,7 +58,16 @@ std::map<std::string, std::string> softwareGlEnv()
             {"MESA_SHADER_CACHE_DIR", std::string(MURK_BINARY_DIR) + "/mesa-cache"},
             {"ALSOFT_DRIVERS", "null"},
             // Never the player's own settings: a folder no test writes a murkhollow/ into.
-            {"XDG_CONFIG_HOME", std::string(MURK_BINARY_DIR) + "/no-player-config"}};
+            {"XDG_CONFIG_HOME", std::string(MURK_BINARY_DIR) + "/no-player-config"},
+            // A run that names no folder of its own keeps its records here, never in the home.
+            {"XDG_DATA_HOME", std::string(MURK_BINARY_DIR) + "/no-player-data"}};
+}
+
+std::map<std::string, std::string> gameEnv(const GameDir& dir)
+{
+    std::map<std::string, std::string> env = softwareGlEnv();
+    env["XDG_DATA_HOME"] = dir.file("data").string();
+    return env;
 }
 
 } // namespace testsupport
@@ -72,7 +81,7 @@ ProcessResult runGame(const GameDir& dir, std::vector<std::string> args, const s
     launch.program = MURK_GAME_BINARY;
     launch.args = std::move(args);
     launch.workingDirectory = dir.path().string();
-    launch.env = softwareGlEnv();
+    launch.env = gameEnv(dir);
     for (const auto& [k, v] : extraEnv)
         launch.env[k] = v;
     launch.timeoutSeconds = timeoutSeconds;

@@ -29,8 +29,12 @@ private:
 // Settings for a small windowed game.
 std::string smallWindowSettings(int width = 320, int height = 200);
 
-// Environment that selects software OpenGL and keeps Mesa's cache in the build tree.
+// Environment that selects software OpenGL and keeps Mesa's cache in the build tree; the
+// player's settings and records are never the real home's.
 std::map<std::string, std::string> softwareGlEnv();
+
+// The same, with the records kept in dir's own data/ folder: each game's records are its test's.
+std::map<std::string, std::string> gameEnv(const GameDir& dir);
 
 } // namespace testsupport
 
