@@ -1,5 +1,7 @@
 #include "app/PlayerRecords.h"
 
+#include "app/SettingsText.h"
+
 #include <charconv>
 #include <limits>
 
@@ -16,14 +18,6 @@ constexpr Field Fields[] = {
     {"games_won", &PlayerRecords::gamesWon},
     {"total_seconds", &PlayerRecords::totalSeconds},
 };
-
-std::string trimmed(const std::string& text)
-{
-    const auto first = text.find_first_not_of(" \t\r");
-    if (first == std::string::npos)
-        return "";
-    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
-}
 
 // Counts stay far below this; one that reaches it would overflow a later sum.
 constexpr std::int64_t Largest = std::numeric_limits<std::int64_t>::max() / 4;

@@ -11,17 +11,6 @@ namespace {
 
 bool isSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
-std::string trimmed(const std::string& s)
-{
-    std::size_t begin = 0;
-    std::size_t end = s.size();
-    while (begin < end && isSpace(s[begin]))
-        ++begin;
-    while (end > begin && isSpace(s[end - 1]))
-        --end;
-    return s.substr(begin, end - begin);
-}
-
 std::string lowered(std::string s)
 {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -55,6 +44,17 @@ struct Offence {
 };
 
 } // namespace
+
+std::string trimmed(const std::string& s)
+{
+    std::size_t begin = 0;
+    std::size_t end = s.size();
+    while (begin < end && isSpace(s[begin]))
+        ++begin;
+    while (end > begin && isSpace(s[end - 1]))
+        --end;
+    return s.substr(begin, end - begin);
+}
 
 ScreenedSettings screenSettingsText(const std::string& text, const std::string& path)
 {

@@ -27,3 +27,6 @@ ScreenedSettings screenSettingsText(const std::string& text, const std::string& 
 // Printable UTF-8 of at most this many characters makes a window title.
 inline constexpr std::size_t MaxTitleCharacters = 100;
 bool isUsableTitle(const std::string& title);
+
+// The text without the white space at either end (an INI value as inih hands it over).
+std::string trimmed(const std::string& text);
