@@ -2,6 +2,8 @@
 // the player's own file on top of it, key by key.
 #pragma once
 
+#include "audio/Hrtf.h"
+
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
@@ -43,6 +45,8 @@ struct Settings {
     float musicVolume = 1.0f;   // 0..1
     float effectsVolume = 1.0f; // 0..1
     bool mute = false;
+    audio::Hrtf hrtf = audio::Hrtf::Auto; // headphone mixing: auto, on or off
+    bool captions = false;                // text lines on the HUD for the ghosts' sounds
     bool vsync = true; // wait for the display's refresh before showing a frame
 };
 

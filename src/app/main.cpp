@@ -121,6 +121,8 @@ int main(int argc, char** argv)
                                    .camera = camera,
                                    .soundVolumes = settings.mute ? audio::Volumes{0.0f, 0.0f}
                                                                  : audio::Volumes{settings.musicVolume, settings.effectsVolume},
+                                   .hrtf = settings.hrtf,
+                                   .captions = settings.captions,
                                    .view = view,
                                    .rules = benchmarking ? benchmarkRules() : GameRules{}});
             input.setGame(&*game);
