@@ -55,10 +55,11 @@ void loadAudioChoices(Settings& settings, const Settings& defaults, const INIRea
                         + hrtfName(defaults.hrtf));
         settings.hrtf = defaults.hrtf;
     }
-    const std::string captions = reader.Get("audio", "captions", defaults.captions ? "true" : "false");
     settings.captions = reader.GetBoolean("audio", "captions", defaults.captions);
-    if (settings.captions == reader.GetBoolean("audio", "captions", !defaults.captions))
-        return; // a word inih reads as true or false
+    if (!reader.HasValue("audio", "captions")
+        || settings.captions == reader.GetBoolean("audio", "captions", !defaults.captions))
+        return; // unset, or a word inih reads as true or false
+    const std::string captions = reader.Get("audio", "captions", "");
     core::printLine("Ignoring settings value captions = " + core::printableText(captions) + "; using "
                     + (defaults.captions ? "true" : "false"));
     settings.captions = defaults.captions;

@@ -126,6 +126,8 @@ int main(int argc, char** argv)
                                    .view = view,
                                    .rules = benchmarking ? benchmarkRules() : GameRules{}});
             input.setGame(&*game);
+            if (const std::string sound = game->soundDevice(); !sound.empty())
+                core::printLine("Sound: " + sound);
             renderer->initHud();
             game->start();
             report.levelBuildSeconds = (wallNowMs() - initStartMs) / 1000.0;

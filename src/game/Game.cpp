@@ -18,8 +18,6 @@ Game::Game(const GameSetup& setup)
       captionsOn_(setup.captions)
 {
     soundEngine_->setVolumes(setup.soundVolumes);
-    if (!soundEngine_->isSilent())
-        core::printLine("Sound: " + soundEngine_->describeDevice());
     sounds_.preload();
     try {
         loadLevel();

@@ -119,6 +119,8 @@ public:
     // loop leaves physics, input and the update alone and the HUD says so.
     void setPaused(bool paused);
     bool isPaused() const { return clock_.isPaused(); }
+    // What the sound device does (its sources, HRTF on or off and why); "" when there is none.
+    std::string soundDevice() const { return soundEngine_ ? soundEngine_->describeDevice() : std::string(); }
     // Lets go of the sound device at once (the display is lost and the process ends).
     void closeSound();
 
