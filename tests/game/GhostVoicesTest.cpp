@@ -114,3 +114,28 @@ TEST_F(GameTest, EveryRisenGhostHasAVoiceUntilTheGameResets)
 }
 
 } // namespace
+
+// Captions reach the HUD only when the player asked for them; without, the HUD has no lines.
+TEST_F(GameTest, ARisingGhostIsCaptionedOnlyWhenCaptionsAreOn)
+{
+    for (const bool captions : {true, false}) {
+        SCOPED_TRACE(captions ? "captions on" : "captions off");
+        game.reset();
+        rules.treeCount = 20;
+        rules.stoneCount = 6;
+        game.emplace(GameSetup{.world = world, .clock = clock, .camera = camera, .captions = captions, .rules = rules});
+        game->start();
+        frame();
+        EXPECT_TRUE(game->describeFrame().hud.notices.empty());
+        game->requestGhost(10.0f, 10.0f, 0.5);
+        frame();
+        const std::vector<HudNotice> notices = game->describeFrame().hud.notices;
+        if (captions) {
+            ASSERT_EQ(notices.size(), 1u);
+            EXPECT_EQ(notices[0].text, "a ghost rises");
+            EXPECT_EQ(notices[0].place, HudNotice::Place::Caption);
+        } else {
+            EXPECT_TRUE(notices.empty());
+        }
+    }
+}
