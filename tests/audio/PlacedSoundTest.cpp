@@ -149,11 +149,21 @@ TEST_F(PlacedSounds, StartedWhilePausedWaitsAndPlainSoundsStayAtTheListener)
     EXPECT_NEAR(plain.left, plain.right, plain.both() * 0.01);
 }
 
-TEST_F(PlacedSounds, TheDeviceSaysWhatItDoes)
+// The player's HRTF choice reaches the device, and the start-up line says what came of it.
+TEST(PlacedSoundDevice, SaysWhetherItMixesForHeadphonesAndWhy)
 {
-    const std::string said = engine_->describeDevice();
-    EXPECT_NE(said.find("HRTF off (turned off in the settings)"), std::string::npos) << said;
-    EXPECT_GE(engine_->deviceSources(), 64) << said;
+    struct Case {
+        audio::Hrtf asked;
+        const char* said;
+    };
+    for (const Case& c : {Case{audio::Hrtf::Off, "HRTF off (turned off in the settings)"},
+                          Case{audio::Hrtf::On, "HRTF on (asked for in the settings"}}) {
+        auto engine = SoundEngine::create({.hrtf = c.asked, .loopbackRate = rate});
+        ASSERT_FALSE(engine->isSilent());
+        const std::string said = engine->describeDevice();
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        EXPECT_GE(engine->deviceSources(), 64) << said;
+    }
 }
 
 // Long files are streamed, so they cannot be placed.
