@@ -38,6 +38,33 @@ constexpr std::uint64_t MaxSettingsBytes = 1u << 20;
 // culling frustum's far plane, both single precision, can no longer tell the two apart.
 constexpr float MaxDepthRatio = 1e5f;
 
+const char* hrtfName(audio::Hrtf hrtf)
+{
+    return hrtf == audio::Hrtf::On ? "on" : hrtf == audio::Hrtf::Off ? "off" : "auto";
+}
+
+// The two audio keys with words for values: a word it does not know is named, and the layer
+// below's value kept.
+void loadAudioChoices(Settings& settings, const Settings& defaults, const INIReader& reader)
+{
+    const std::string hrtf = reader.Get("audio", "hrtf", hrtfName(defaults.hrtf));
+    if (hrtf == "auto" || hrtf == "on" || hrtf == "off") {
+        settings.hrtf = hrtf == "on" ? audio::Hrtf::On : hrtf == "off" ? audio::Hrtf::Off : audio::Hrtf::Auto;
+    } else {
+        core::printLine("Ignoring settings value hrtf = " + core::printableText(hrtf) + "; using "
+                        + hrtfName(defaults.hrtf));
+        settings.hrtf = defaults.hrtf;
+    }
+    settings.captions = reader.GetBoolean("audio", "captions", defaults.captions);
+    if (!reader.HasValue("audio", "captions")
+        || settings.captions == reader.GetBoolean("audio", "captions", !defaults.captions))
+        return; // unset, or a word inih reads as true or false
+    const std::string captions = reader.Get("audio", "captions", "");
+    core::printLine("Ignoring settings value captions = " + core::printableText(captions) + "; using "
+                    + (defaults.captions ? "true" : "false"));
+    settings.captions = defaults.captions;
+}
+
 } // namespace
 
 void loadSettings(Settings& settings, const std::string& path, MissingSettings missing)
@@ -126,6 +153,7 @@ void loadSettings(Settings& settings, const std::string& path, MissingSettings m
                    settings.effectsVolume, defaults.effectsVolume, reader, "audio", "effects_volume");
     settings.vsync = reader.GetBoolean("window", "vsync", defaults.vsync);
     settings.mute = reader.GetBoolean("audio", "mute", defaults.mute);
+    loadAudioChoices(settings, defaults, reader);
     settings.invertY = reader.GetBoolean("input", "invert_y", defaults.invertY);
     settings.rawMouse = reader.GetBoolean("input", "raw_mouse", defaults.rawMouse);
     std::vector<BindingLine> bindings;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/GamepadSettings.h"
+#include "audio/Hrtf.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
@@ -45,6 +46,8 @@ struct Settings {
     float musicVolume = 1.0f;   // 0..1
     float effectsVolume = 1.0f; // 0..1
     bool mute = false;
+    audio::Hrtf hrtf = audio::Hrtf::Auto; // headphone mixing: auto, on or off
+    bool captions = false;                // text lines on the HUD for the ghosts' sounds
     bool vsync = true; // wait for the display's refresh before showing a frame
     GamepadSettings gamepad; // [gamepad]
 };

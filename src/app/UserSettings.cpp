@@ -82,6 +82,12 @@ const std::vector<KeyText>& keyTexts()
         {"audio", "effects_volume", "Loudness of every other sound, 0 (silent) to 1 (full).",
          [](const Settings& s) { return text(s.effectsVolume); }},
         {"audio", "mute", "true silences music and effects alike.", [](const Settings& s) { return flag(s.mute); }},
+        {"audio", "hrtf", "Headphone mixing (HRTF): auto leaves it to OpenAL Soft, on asks for it, off never.",
+         [](const Settings& s) {
+             return std::string(s.hrtf == audio::Hrtf::On ? "on" : s.hrtf == audio::Hrtf::Off ? "off" : "auto");
+         }},
+        {"audio", "captions", "true shows short lines on the HUD for the ghosts' sounds (one rising, one close by).",
+         [](const Settings& s) { return flag(s.captions); }},
         {"input", "sensitivity", "Mouse look in degrees per pixel of motion (above 0, at most 100).",
          [](const Settings& s) { return text(s.sensitivity); }},
         {"input", "invert_y", "true: moving the mouse forward looks down.",

@@ -137,9 +137,13 @@ int main(int argc, char** argv)
                                    .camera = camera,
                                    .soundVolumes = settings.mute ? audio::Volumes{0.0f, 0.0f}
                                                                  : audio::Volumes{settings.musicVolume, settings.effectsVolume},
+                                   .hrtf = settings.hrtf,
+                                   .captions = settings.captions,
                                    .view = view,
                                    .rules = benchmarking ? benchmarkRules() : GameRules{}});
             input.setGame(&*game);
+            if (const std::string sound = game->soundDevice(); !sound.empty())
+                core::printLine("Sound: " + sound);
             renderer->initHud();
             game->start();
             report.levelBuildSeconds = (wallNowMs() - initStartMs) / 1000.0;

@@ -17,7 +17,10 @@ std::unique_ptr<SoundEngine> SoundEngine::create(const SoundEngineOptions& optio
     }
     if (!core)
         core::printLine("Sound is off: no audio device could be opened");
-    return std::unique_ptr<SoundEngine>(new SoundEngine(std::move(core)));
+    std::unique_ptr<SoundEngine> engine(new SoundEngine(std::move(core)));
+    engine->hrtf_ = options.hrtf;
+    engine->loopback_ = options.loopbackRate > 0;
+    return engine;
 }
 
 SoundEngine::SoundEngine(std::unique_ptr<detail::EngineCore> core) : core_(std::move(core)) {}
@@ -43,6 +46,40 @@ SoundHandle SoundEngine::play2D(const std::string& fileName, bool loop, bool tra
     if (!voice || !track)
         return nullptr;
     return std::make_shared<Sound>(std::move(voice));
+}
+
+std::unique_ptr<PlacedSound> SoundEngine::playPlaced(const std::string& fileName, const Placement& placement)
+{
+    if (!core_)
+        return nullptr;
+    try {
+        std::shared_ptr<detail::PlacedVoice> voice = core_->playPlaced(fileName, placement, volumes_.effects);
+        return voice ? std::make_unique<PlacedSound>(std::move(voice)) : nullptr;
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+void SoundEngine::setListener(const Listener& listener)
+{
+    if (core_)
+        core_->setListener(listener);
+}
+
+std::string SoundEngine::describeDevice() const { return core_ ? core_->device().describe(hrtf_) : std::string(); }
+
+int SoundEngine::deviceSources() const
+{
+    return core_ ? core_->device().monoSources() + core_->device().stereoSources() : 0;
+}
+
+std::vector<float> SoundEngine::render(std::size_t frames)
+{
+    if (!core_ || !loopback_)
+        return {};
+    std::vector<float> out(frames * 2);
+    core_->device().render(out.data(), frames);
+    return out;
 }
 
 void SoundEngine::preload(const std::string& fileName)

@@ -4,9 +4,13 @@
 // All public calls come from the main thread.
 #pragma once
 
+#include "audio/Hrtf.h"
+#include "audio/PlacedSound.h"
+
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace audio {
 
@@ -43,7 +47,12 @@ struct SoundEngineOptions {
     double streamLongerThanSeconds = 4.0;
     // Sources shared by the effects; when all are busy a new effect is skipped.
     std::size_t effectSources = 32;
+    // Headphone mixing: OpenAL Soft's choice, or asked for on or off.
+    Hrtf hrtf = Hrtf::Auto;
+    // Tests: an in-memory device at this rate, mixed by render(). 0: the default output device.
+    int loopbackRate = 0;
 };
+
 
 // Which loudness a sound plays at.
 enum class Channel { Effects, Music };
@@ -76,6 +85,21 @@ public:
 
     void setVolumes(const Volumes& volumes) { volumes_ = volumes; }
 
+    // Loops a mono file at a place in the world, on the effects channel, from the start
+    // placement names; dropping the handle stops it. Null in silent mode, for a file that
+    // cannot be heard (reported as play2D does) or is too long to be held whole, and when
+    // OpenAL has no source left.
+    std::unique_ptr<PlacedSound> playPlaced(const std::string& fileName, const Placement& placement);
+    // Where placed sounds are heard from. The plain sounds stay at the listener, whatever it is.
+    void setListener(const Listener& listener);
+
+    // What the device does, for the start-up line; "" in silent mode.
+    std::string describeDevice() const;
+    // Sources the device gives, mono and stereo together; 0 in silent mode.
+    int deviceSources() const;
+    // A loopback engine's next frames, interleaved stereo; empty for any other.
+    std::vector<float> render(std::size_t frames);
+
     // Holds every sound where it is, music and effects alike, until resumed; a sound started
     // meanwhile waits too. Handles of held sounds do not read as finished.
     void setPaused(bool paused);
@@ -91,6 +115,8 @@ private:
     explicit SoundEngine(std::unique_ptr<detail::EngineCore> core);
     std::unique_ptr<detail::EngineCore> core_; // null in silent mode
     Volumes volumes_;
+    Hrtf hrtf_ = Hrtf::Auto;
+    bool loopback_ = false;
 };
 
 } // namespace audio

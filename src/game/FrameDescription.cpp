@@ -76,6 +76,8 @@ FrameDescription Game::describeFrame() const
     frame.hud.playerDead = state_.playerDead.load();
     frame.hud.showTitle = state_.showTitle.load();
     frame.hud.paused = isPaused();
+    for (HudNotice& caption : captions_.notices())
+        frame.hud.notices.push_back(std::move(caption));
     if (view_.physicsDebugDraw) {
         frame.physicsDebug = true;
         copyDebugLines(world_, frame.debugLines);

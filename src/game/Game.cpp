@@ -5,6 +5,7 @@
 #include "game/Camera.h"
 #include "game/GameObject.h"
 #include "game/GhostFreeze.h"
+#include "game/GhostHearing.h"
 #include "game/ParticleEmitter.h"
 #include "game/Player.h"
 #include "physics/Actor.h"
@@ -13,7 +14,8 @@
 
 Game::Game(const GameSetup& setup)
     : world_(setup.world), clock_(setup.clock), camera_(setup.camera), rules_(setup.rules), view_(setup.view),
-      soundEngine_(audio::SoundEngine::create()), sounds_(soundEngine_.get())
+      soundEngine_(audio::SoundEngine::create({.hrtf = setup.hrtf})), sounds_(soundEngine_.get()),
+      captionsOn_(setup.captions)
 {
     soundEngine_->setVolumes(setup.soundVolumes);
     sounds_.preload();
@@ -150,6 +152,21 @@ void Game::update(float deltaTime)
     const vec3 eye = camera_.getPosition();
     for (ParticleEmitter* particles : level_.particleEmitters)
         particles->update(deltaTime, eye, random_);
+    hearGhosts(deltaTime);
+}
+
+void Game::hearGhosts(float deltaTime)
+{
+    std::vector<vec3> ghosts;
+    ghosts.reserve(level_.ghostsAdded);
+    for (std::size_t i = 0; i < level_.ghostsAdded && i < level_.ghosts.size(); ++i)
+        if (const physics::Actor* actor = level_.ghosts[i]->dynamicActor)
+            ghosts.push_back(actor->getGlobalPose().position);
+    const audio::Listener listener = listenerAt(camera_);
+    const bool frozen = state_.ghostFreezeRunning.load();
+    sounds_.placeGhostVoices(listener, ghosts, frozen);
+    if (captionsOn_)
+        captions_.update(deltaTime, listener, ghosts, frozen);
 }
 
 // The ghosts come in the level's order, counted here as they enter the world: a ghost that

@@ -10,6 +10,7 @@
 #include "core/Random.h"
 #include "game/GameRules.h"
 #include "game/GameState.h"
+#include "game/GhostCaptions.h"
 #include "game/GhostSpawnQueue.h"
 #include "game/Level.h"
 #include "game/ParticlePool.h"
@@ -42,6 +43,8 @@ struct GameSetup {
     core::GameClock& clock;  // every timer waits on it
     Camera& camera;          // the player's eye: moved by the player's commands, read by the view
     audio::Volumes soundVolumes{}; // the player's music and effects loudness
+    audio::Hrtf hrtf = audio::Hrtf::Auto; // headphone mixing, as the player asked for it
+    bool captions = false;                // text lines for the ghosts' sounds on the HUD
     ViewOptions view{};
     GameRules rules{};
 };
@@ -116,6 +119,8 @@ public:
     // loop leaves physics, input and the update alone and the HUD says so.
     void setPaused(bool paused);
     bool isPaused() const { return clock_.isPaused(); }
+    // What the sound device does (its sources, HRTF on or off and why); "" when there is none.
+    std::string soundDevice() const { return soundEngine_ ? soundEngine_->describeDevice() : std::string(); }
     // Lets go of the sound device at once (the display is lost and the process ends).
     void closeSound();
 
@@ -183,6 +188,8 @@ private:
     void loadLevel();
     void applyCommand(const PlayerCommand& command, float deltaTime);
     void addSpawnedGhosts();
+    // The ghosts as the player hears them: their voices and captions, from the camera.
+    void hearGhosts(float deltaTime);
 
     // Timer bodies, each run on its own registered thread. Each copies what it needs (the
     // game's stop token, its start time, its duration) when it starts, on the main thread.
@@ -213,6 +220,8 @@ private:
     std::unique_ptr<audio::SoundEngine> soundEngine_;
     GameSounds sounds_;
     std::shared_ptr<audio::Sound> backgroundMusic_;
+    bool captionsOn_ = false;
+    GhostCaptions captions_;
     UserControllerHitReport contacts_{*this};
     Level level_;
     std::unique_ptr<Player> player_;

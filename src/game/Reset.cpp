@@ -17,6 +17,8 @@ void Game::reset()
     stopTimers();
     timers_.joinGame(oldGame);
     spawnQueue_.clear();
+    sounds_.stopGhostVoices();
+    captions_.clear();
 
     state_.resetForNewGame();
     if (player_)

@@ -1,6 +1,7 @@
 #include "game/Sound.h"
 
 #include "audio/SoundEngine.h"
+#include "game/GhostHearing.h"
 
 std::shared_ptr<audio::Sound> GameSounds::play(const char* file, bool loop, bool track, bool music)
 {
@@ -15,7 +16,7 @@ void GameSounds::preload()
     if (!engine_)
         return;
     for (const char* file : {sound::BackgroundMusic, sound::WinMusic, sound::StoneRolling, sound::GhostHit1,
-                             sound::GhostHit2, sound::GhostHit3, sound::CollectItem})
+                             sound::GhostHit2, sound::GhostHit3, sound::CollectItem, sound::GhostVoice})
         engine_->preload(file);
 }
 
@@ -40,6 +41,26 @@ void GameSounds::playGhostHit(int livesBefore)
 void GameSounds::playCollectItem() { play(sound::CollectItem, false, false); }
 
 void GameSounds::playFall() { play(sound::GhostHit3, false, false); }
+
+void GameSounds::placeGhostVoices(const audio::Listener& listener, const std::vector<vec3>& ghosts, bool frozen)
+{
+    while (ghostVoices_.size() < ghosts.size()) {
+        const std::size_t ghost = ghostVoices_.size();
+        ++tally_[sound::GhostVoice];
+        ghostVoices_.push_back(engine_ ? engine_->playPlaced(sound::GhostVoice, ghostVoicePlacement(ghost, ghosts[ghost]))
+                                       : nullptr);
+    }
+    for (std::size_t ghost = 0; ghost < ghosts.size(); ++ghost) {
+        audio::PlacedSound* voice = ghostVoices_[ghost].get();
+        if (!voice)
+            continue;
+        voice->moveTo(ghosts[ghost]);
+        voice->setFade(mistFade(hear(listener, ghosts[ghost]).distance));
+        voice->hold(frozen);
+    }
+    if (engine_)
+        engine_->setListener(listener);
+}
 
 int GameSounds::timesPlayed(std::string_view file) const
 {

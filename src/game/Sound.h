@@ -1,10 +1,14 @@
 // The game's sound cues on top of the audio layer: which file, looping or not, kept or not.
 #pragma once
 
+#include "audio/PlacedSound.h"
+#include "core/Math.h"
+
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace audio {
 class SoundEngine;
@@ -19,6 +23,7 @@ inline constexpr const char* GhostHit1 = "assets/audio/GhostHit_1.mp3";
 inline constexpr const char* GhostHit2 = "assets/audio/GhostHit_2.mp3";
 inline constexpr const char* GhostHit3 = "assets/audio/GhostHit_3.mp3";
 inline constexpr const char* CollectItem = "assets/audio/CollectItem.mp3";
+inline constexpr const char* GhostVoice = "assets/audio/GhostVoice.mp3";
 } // namespace sound
 
 // One game's cues on its sound engine (none: every cue is silent, but still counted). Main
@@ -40,6 +45,14 @@ public:
     // Falling onto the catch plane: the same sound as the fatal ghost hit.
     void playFall();
 
+    // The risen ghosts' voices, heard from listener: a voice starts for each ghost that has
+    // risen since (ghosts come in rising order), each goes where its ghost is now, faded in the
+    // mist, and all hold while the ghosts are frozen. Then the listener moves.
+    void placeGhostVoices(const audio::Listener& listener, const std::vector<vec3>& ghosts, bool frozen);
+    // The game is over: no voice until ghosts rise again.
+    void stopGhostVoices() { ghostVoices_.clear(); }
+    std::size_t ghostVoiceCount() const { return ghostVoices_.size(); }
+
     // How often the game asked for a file, heard or not: a missing sound is either the game's
     // decision or the file's fault, and this tells which.
     int timesPlayed(std::string_view file) const;
@@ -51,6 +64,8 @@ private:
     // The stone rumble playing now (or finished, or null); at most one plays at a time.
     std::shared_ptr<audio::Sound> stoneSound_;
     std::map<std::string, int, std::less<>> tally_;
+    // One per risen ghost, in rising order; null for a ghost whose voice cannot be heard.
+    std::vector<std::unique_ptr<audio::PlacedSound>> ghostVoices_;
 };
 
 // Stops and lets go of a kept sound; a null handle is left alone.

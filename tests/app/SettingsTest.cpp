@@ -121,6 +121,21 @@ const SettingsCase Cases[] = {
          EXPECT_FLOAT_EQ(s.renderScale, 0.25f);
          EXPECT_FALSE(s.halfBloom);
      }},
+    {"HeadphonesAndCaptions", "[audio]\nhrtf = on\ncaptions = yes\n",
+     [](const Settings& s) {
+         EXPECT_EQ(s.hrtf, audio::Hrtf::On);
+         EXPECT_TRUE(s.captions);
+     }},
+    {"HeadphonesOff", "[audio]\nhrtf = off\ncaptions = false\n",
+     [](const Settings& s) {
+         EXPECT_EQ(s.hrtf, audio::Hrtf::Off);
+         EXPECT_FALSE(s.captions);
+     }},
+    {"UnknownHeadphonesAndCaptionsWordsFallBack", "[audio]\nhrtf = loud\ncaptions = sometimes\n",
+     [](const Settings& s) {
+         EXPECT_EQ(s.hrtf, audio::Hrtf::Auto);
+         EXPECT_FALSE(s.captions);
+     }},
     {"NanRenderScaleFallsBack", "[window]\nrender_scale = nan\n",
      [](const Settings& s) { EXPECT_FLOAT_EQ(s.renderScale, 1.0f); }},
     {"SizesAtTheEdgesAreKept", "[window]\nwidth = 1\nheight = 16384\nantialiasing = 0\n",
@@ -272,6 +287,24 @@ TEST(Settings, EachIgnoredValueAndUnreadableFileIsNamedOnce)
                    "Ignoring settings value bloom_quality = low; using full\n"
                    "Ignoring settings value fov = 1e30; using 60\n"
                    "Ignoring settings value near = -5; using 0.1\n");
+}
+
+// A second layer's unknown word keeps the first layer's choice, and says so.
+TEST(Settings, UnknownAudioWordsAreNamedAndKeepTheLayerBelow)
+{
+    const fs::path path = fs::temp_directory_path() / ("murk-settings-audio-" + std::to_string(::getpid()) + ".ini");
+    std::ofstream(path) << "[audio]\nhrtf = loud\ncaptions = sometimes\n";
+    Settings s;
+    s.hrtf = audio::Hrtf::Off;
+    s.captions = true;
+    testing::internal::CaptureStdout();
+    loadSettings(s, path.string());
+    const std::string out = testing::internal::GetCapturedStdout();
+    fs::remove(path);
+    EXPECT_EQ(out, "Ignoring settings value hrtf = loud; using off\n"
+                   "Ignoring settings value captions = sometimes; using true\n");
+    EXPECT_EQ(s.hrtf, audio::Hrtf::Off);
+    EXPECT_TRUE(s.captions);
 }
 
 TEST(Settings, EachMisreadLineKindIsNamedOnce)

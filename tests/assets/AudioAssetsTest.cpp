@@ -89,7 +89,7 @@ struct SoundCase {
 const SoundCase kSounds[] = {
     {"Background.mp3", 60.0, 180.0}, {"WinMusic.mp3", 3.0, 8.0},     {"StoneRolling.mp3", 1.0, 2.0},
     {"GhostHit_1.mp3", 0.3, 3.0},    {"GhostHit_2.mp3", 0.3, 3.0},   {"GhostHit_3.mp3", 0.3, 3.0},
-    {"CollectItem.mp3", 0.3, 2.0},
+    {"CollectItem.mp3", 0.3, 2.0},   {"GhostVoice.mp3", 3.0, 4.0},
 };
 
 const std::map<std::string, Pcm>& decodedSounds()
@@ -142,14 +142,33 @@ TEST(SoundFiles, GhostHitsGrowInSeverity)
     EXPECT_LT(second, fatal);
 }
 
-// The music loops: its end must run into its start at the same level and without a jump.
-TEST(SoundFiles, BackgroundMusicLoopsWithoutASeam)
+// OpenAL places only mono sounds in the world.
+TEST(SoundFiles, GhostVoiceIsMonoSoItCanBePlaced)
 {
-    const Pcm& pcm = decodedSounds().at("Background.mp3");
+    const Pcm& pcm = decodedSounds().at("GhostVoice.mp3");
+    ASSERT_TRUE(pcm.error.empty()) << pcm.error;
+    EXPECT_EQ(pcm.channels, 1);
+}
+
+// The music and the ghosts' voice loop: each end must run into its start at the same level and
+// without a jump. The level is judged over a stretch on each side of the seam that is short
+// against the loop's own swells (the voice breathes twice in 3.6 s).
+struct Loop {
+    const char* file;
+    double levelSeconds;
+};
+void PrintTo(const Loop& loop, std::ostream* os) { *os << loop.file; }
+class LoopingSound : public testing::TestWithParam<Loop> {};
+INSTANTIATE_TEST_SUITE_P(SoundFiles, LoopingSound,
+                         testing::Values(Loop{"Background.mp3", 0.5}, Loop{"GhostVoice.mp3", 0.1}));
+
+TEST_P(LoopingSound, LoopsWithoutASeam)
+{
+    const Pcm& pcm = decodedSounds().at(GetParam().file);
     ASSERT_TRUE(pcm.error.empty()) << pcm.error;
     const std::size_t frames = pcm.samples.size() / static_cast<std::size_t>(pcm.channels);
-    const auto half = static_cast<std::size_t>(pcm.rate / 2);
-    EXPECT_NEAR(rmsDb(pcm, 0, half), rmsDb(pcm, frames - half, half), 1.5);
+    const auto stretch = static_cast<std::size_t>(pcm.rate * GetParam().levelSeconds);
+    EXPECT_NEAR(rmsDb(pcm, 0, stretch), rmsDb(pcm, frames - stretch, stretch), 1.5);
     for (int ch = 0; ch < pcm.channels; ++ch) {
         float typicalStep = 0.0f;
         for (std::size_t i = 1; i < frames; ++i) {

@@ -31,6 +31,7 @@ const Key kKeys[] = {
     {"input", "crouch", "C"},        {"input", "reset_camera", "Y"},   {"input", "pause", "P"},
     {"audio", "music_volume", "1"},
     {"audio", "effects_volume", "1"}, {"audio", "mute", "false"},
+    {"audio", "hrtf", "auto"},       {"audio", "captions", "false"},
     {"window", "vsync", "true"},     {"window", "render_scale", "1"},  {"window", "bloom_quality", "full"},
 };
 

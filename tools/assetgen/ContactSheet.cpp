@@ -1,6 +1,8 @@
 // The montage shown in the README: main textures, the font atlas and the HUD images on the
-// game's night background, each labelled with its file name in the game's own font.
+// game's night background, each labelled with its file name in the game's own font; and the
+// ghosts' voice, drawn as its waveform.
 #include "Generators.h"
+#include "Sounds.h"
 
 #include <algorithm>
 #include <array>
@@ -82,6 +84,31 @@ void drawText(ColorField& canvas, const Image& font, const std::string& text, in
     }
 }
 
+// The loop's waveform, the loudest sample of each column up and down from the middle, pale
+// like the ghosts, on a transparent tile.
+Image waveformTile(const Track& track)
+{
+    Image tile(kTile, kTile, 4);
+    const Samples& samples = track.channels[0];
+    float peak = 1e-6f;
+    for (float v : samples) peak = std::max(peak, std::abs(v));
+    const std::size_t perColumn = samples.size() / kTile;
+    for (int x = 0; x < kTile; ++x) {
+        float loudest = 0.0f;
+        for (std::size_t i = 0; i < perColumn; ++i)
+            loudest = std::max(loudest, std::abs(samples[static_cast<std::size_t>(x) * perColumn + i]));
+        const int reach = static_cast<int>(loudest / peak * (kTile / 2 - 8));
+        for (int y = kTile / 2 - reach; y <= kTile / 2 + reach; ++y) {
+            std::uint8_t* px = tile.at(x, y);
+            px[0] = 200;
+            px[1] = 220;
+            px[2] = 255;
+            px[3] = 230;
+        }
+    }
+    return tile;
+}
+
 } // namespace
 
 void writeContactSheet(const ImageSet& images, const std::filesystem::path& path)
@@ -104,6 +131,8 @@ void writeContactSheet(const ImageSet& images, const std::filesystem::path& path
             tiles.emplace_back(name, &it->second);
         }
     }
+    const Image voice = waveformTile(makeGhostVoice());
+    tiles.emplace_back("audio/GhostVoice.mp3", &voice);
     const int rows = (static_cast<int>(tiles.size()) + kColumns - 1) / kColumns;
     ColorField canvas(kGap + kColumns * (kTile + kGap), kGap + rows * (kTile + kLabel + kGap),
                       glm::vec4(kBackground, 1.0f));

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
+#include <tuple>
 #include <unistd.h>
 
 namespace assetgen {
@@ -240,6 +241,43 @@ Track makeCollectItem()
     return track;
 }
 
+Track makeGhostVoice()
+{
+    // A loop like the music's: every steady frequency and every swell is a whole number of
+    // cycles per loop, and the breath is filtered round the loop, so it joins without a seam.
+    constexpr double loop = 3.6;
+    const auto perLoop = [](float cycles) { return static_cast<float>(cycles / loop); };
+    Track track(1, loop, true);
+    // Two breaths per loop: the moan swells and sinks with them.
+    const auto breath = [&](float t) { return 0.35f + 0.65f * std::pow(std::sin(kTau * perLoop(1.0f) * t), 2.0f); };
+    // A hollow "oo" on A2 that sags and rises once per loop with a slow waver, and a fifth
+    // above it, fainter, beating against it.
+    for (const auto& [hz, gain, darkness] : std::array<std::tuple<float, float, float>, 2>{{{110.0f, 0.5f, 1.4f}, {165.0f, 0.16f, 1.8f}}}) {
+        Tone moan{sawPartials(6, 1.6f),
+                  [hz, perLoop](float t) {
+                      return hz * (1.0f + 0.05f * std::sin(kTau * perLoop(1.0f) * t) + 0.008f * std::sin(kTau * perLoop(18.0f) * t));
+                  },
+                  breath, [darkness](float) { return darkness; }, gain, 0.0f};
+        addTone(track, 0.0, loop, moan);
+    }
+    // The breath itself: noise through a band that opens with each swell.
+    Track air(1, loop, true);
+    Rng noise(1001);
+    for (float& v : air.channels[0]) v = noise.range(-1.0f, 1.0f);
+    StateVariableFilter filter;
+    std::size_t position = 0;
+    const std::size_t frames = air.frames();
+    processCircular(air, [&](int, float in) {
+        const float t = static_cast<float>(position++ % frames) / kSampleRate;
+        const float swell = breath(t);
+        return filter.process(in, 500.0f + 700.0f * swell, 1.8f).band * 0.22f * swell;
+    });
+    for (std::size_t i = 0; i < frames; ++i) track.channels[0][i] += air.channels[0][i];
+    addReverb(track, 0.78f, 0.4f, 0.4f);
+    finish(track);
+    return track;
+}
+
 void generateSounds(const Options& options)
 {
     char pattern[] = "/tmp/murk-assetgen-XXXXXX";
@@ -256,6 +294,7 @@ void generateSounds(const Options& options)
             encodeMp3(makeGhostHit(severity), dir / ("GhostHit_" + std::to_string(severity) + ".mp3"), 96, scratch);
         }
         encodeMp3(makeCollectItem(), dir / "CollectItem.mp3", 96, scratch);
+        encodeMp3(makeGhostVoice(), dir / "GhostVoice.mp3", 96, scratch);
     } catch (...) {
         std::filesystem::remove_all(scratch);
         throw;
