@@ -33,6 +33,11 @@ const Key kKeys[] = {
     {"audio", "effects_volume", "1"}, {"audio", "mute", "false"},
     {"audio", "hrtf", "auto"},       {"audio", "captions", "false"},
     {"window", "vsync", "true"},     {"window", "render_scale", "1"},  {"window", "bloom_quality", "full"},
+    {"gamepad", "enabled", "true"},  {"gamepad", "deadzone", "0.15"},  {"gamepad", "look_sensitivity", "1"},
+    {"gamepad", "look_curve", "2"},  {"gamepad", "invert_y", "false"}, {"gamepad", "jump", "a"},
+    {"gamepad", "crouch", "b"},      {"gamepad", "sprint", "left_bumper,left_thumb"},
+    {"gamepad", "pause", "start"},   {"gamepad", "reset_camera", "y"}, {"gamepad", "menu_choose", "a"},
+    {"gamepad", "menu_back", "b"},
 };
 
 TEST(SettingsFile, HoldsEveryKeyAtItsDefault)
