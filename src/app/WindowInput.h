@@ -14,11 +14,15 @@
 #include <GLFW/glfw3.h>
 
 #include <array>
+#include <set>
+#include <vector>
 
 class Game;
 class Camera;
 class InputRecorder;
+class Menu;
 class WindowMode;
+struct MenuResult;
 
 // What the input acts on; fixed by the entry point (or a test).
 struct InputContext {
@@ -34,6 +38,14 @@ public:
     explicit WindowInput(const InputContext& context) : context_(context) {}
     // The game the keys act on, once there is one (none while it is built or after it is gone).
     void setGame(Game* game) { context_.game = game; }
+    // The pause menu: pausing opens it, and while it is open the keys, the wheel and the mouse
+    // are its own. Without one, the pause key pauses and goes on as it always did.
+    void setMenu(Menu* menu) { menu_ = menu; }
+    // What the menu asked for since the last call, in order.
+    std::vector<MenuResult> takeMenuResults();
+    // The menu's changes to the keys and the mouse, from the next event on.
+    void setBindings(const KeyBindings& keys) { context_.keys = keys; }
+    void setInvertY(bool invertY) { context_.invertY = invertY; }
     // The window points at it.
     WindowInput(const WindowInput&) = delete;
     WindowInput& operator=(const WindowInput&) = delete;
@@ -53,6 +65,9 @@ public:
     void focusEvent(bool focused);
     void iconifyEvent(bool iconified);
     void framebufferSizeEvent(int width, int height) { framebufferSize_ = {width, height}; }
+    // In an open menu: a left click chooses the item under the cursor; the wheel moves along.
+    void mouseButtonEvent(GLFWwindow* window, int button, int action);
+    void scrollEvent(double dy);
 
     // Once per frame: the player's command from the held keys (keys tapped since the last frame
     // count as held for this one). An empty command while the game is paused.
@@ -71,6 +86,12 @@ public:
 private:
     // What the bindings make of the held keys.
     PlayerCommand readCommand(GLFWwindow* window) const;
+    bool menuOpen() const;
+    void openMenu();
+    // A key pressed (or repeated) in the open menu.
+    void menuKey(int key, int mods, bool repeat);
+    // The item under the cursor, or -1.
+    int menuItemUnderCursor(GLFWwindow* window) const;
 
     InputContext context_;
     InputRecorder* recorder_ = nullptr;
@@ -88,4 +109,11 @@ private:
     bool focusLost_ = false;
     bool iconified_ = false;
     PixelSize framebufferSize_;
+    Menu* menu_ = nullptr;
+    std::vector<MenuResult> menuResults_;
+    // Keys pressed in the menu: their release is the menu's too, so the Escape that backs out of
+    // it, or the pause key that closes it, does nothing more once it is closed.
+    std::set<int> menuKeys_;
+    double menuCursorX_ = -1.0;
+    double menuCursorY_ = -1.0;
 };

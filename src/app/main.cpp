@@ -5,11 +5,14 @@
 #include "app/BenchmarkReport.h"
 #include "app/DisplayLoss.h"
 #include "app/FrameLoop.h"
+#include "app/Menu.h"
+#include "app/MenuEffects.h"
 #include "app/RunFiles.h"
 #include "app/RunOptions.h"
 #include "app/Settings.h"
 #include "app/Startup.h"
 #include "app/StopSignals.h"
+#include "app/UserSettings.h"
 #include "app/WindowInput.h"
 #include "app/WindowMode.h"
 #include "app/WindowStartup.h"
@@ -133,6 +136,20 @@ int main(int argc, char** argv)
         return failStartup(e.what());
     }
 
+    // The pause menu; a benchmark measures the game without one.
+    Menu menu(settings);
+    MenuEffects menuEffects({.window = window,
+                             .game = game ? &*game : nullptr,
+                             .camera = camera,
+                             .renderer = *renderer,
+                             .input = input,
+                             .windowMode = windowMode,
+                             .settingsPath = options.settingsPath.empty() ? userSettingsPath() : options.settingsPath,
+                             .saveSettings = !files->replay},
+                            settings);
+    if (!benchmarking)
+        input.setMenu(&menu);
+
     FrameLoop loop({.window = window,
                     .options = options,
                     .settings = settings,
@@ -146,6 +163,8 @@ int main(int argc, char** argv)
                     .framebufferSize = framebufferSize,
                     .targets = targets,
                     .quality = quality,
+                    .menu = benchmarking ? nullptr : &menu,
+                    .menuEffects = benchmarking ? nullptr : &menuEffects,
                     .report = report,
                     .processStartMs = processStartMs});
     while (loop.running()) {
@@ -162,6 +181,7 @@ int main(int argc, char** argv)
         report.ghosts = game->snapshot().ghostsSpawned;
 
     input.setRecorder(nullptr);
+    input.setMenu(nullptr);
     // The game's timers are joined and its actors released while the world exists.
     input.setGame(nullptr);
     game.reset();

@@ -13,7 +13,7 @@
 
 Game::Game(const GameSetup& setup)
     : world_(setup.world), clock_(setup.clock), camera_(setup.camera), rules_(setup.rules), view_(setup.view),
-      soundEngine_(audio::SoundEngine::create()), sounds_(soundEngine_.get())
+      soundEngine_(audio::SoundEngine::create()), sounds_(soundEngine_.get()), volumes_(setup.soundVolumes)
 {
     soundEngine_->setVolumes(setup.soundVolumes);
     sounds_.preload();
@@ -188,6 +188,17 @@ void Game::setPaused(bool paused)
     else
         clock_.resume();
     soundEngine_->setPaused(paused);
+}
+
+void Game::setSoundVolumes(const audio::Volumes& volumes)
+{
+    soundEngine_->setVolumes(volumes);
+    const bool musicChanged = volumes.music != volumes_.music;
+    volumes_ = volumes;
+    if (musicChanged && backgroundMusic_) {
+        stopAndDrop(backgroundMusic_);
+        backgroundMusic_ = sounds_.playBackgroundMusic();
+    }
 }
 
 void Game::closeSound()

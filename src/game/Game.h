@@ -116,6 +116,9 @@ public:
     // loop leaves physics, input and the update alone and the HUD says so.
     void setPaused(bool paused);
     bool isPaused() const { return clock_.isPaused(); }
+    // The player's loudness for the sounds started from now on. A music volume that changes
+    // starts the music again at it, as a sound's loudness is fixed when it starts.
+    void setSoundVolumes(const audio::Volumes& volumes);
     // Lets go of the sound device at once (the display is lost and the process ends).
     void closeSound();
 
@@ -213,6 +216,7 @@ private:
     std::unique_ptr<audio::SoundEngine> soundEngine_;
     GameSounds sounds_;
     std::shared_ptr<audio::Sound> backgroundMusic_;
+    audio::Volumes volumes_;
     UserControllerHitReport contacts_{*this};
     Level level_;
     std::unique_ptr<Player> player_;
