@@ -165,6 +165,12 @@ void FrameLoop::addMenu(FrameDescription& shown) const
         if (auto notice = parts_.menuEffects->notice(glfwGetTime()))
             shown.hud.notices.push_back(std::move(*notice));
     shown.menu = parts_.menu->view();
+    // The menu says all there is to say: only a failed save's line stays under it.
+    if (shown.menu.open) {
+        HudState& hud = shown.hud;
+        hud.showHud = hud.paused = hud.showTitle = false;
+        std::erase_if(hud.notices, [](const HudNotice& n) { return n.place == HudNotice::Place::UnderTitle; });
+    }
 }
 
 void FrameLoop::present()

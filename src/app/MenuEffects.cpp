@@ -96,4 +96,6 @@ void MenuEffects::followMenu(bool open)
         return;
     cursorShown_ = open;
     glfwSetInputMode(targets_.window, GLFW_CURSOR, open ? GLFW_CURSOR_NORMAL : GLFW_CURSOR_DISABLED);
+    if (!open)
+        targets_.input.cursorRecaptured();
 }

@@ -68,6 +68,9 @@ public:
     // In an open menu: a left click chooses the item under the cursor; the wheel moves along.
     void mouseButtonEvent(GLFWwindow* window, int button, int action);
     void scrollEvent(double dy);
+    // The cursor is captured again (the menu closed): the window system may place it anywhere
+    // first, so its next position only says where it starts, as at the very start.
+    void cursorRecaptured() { firstMouse_ = true; }
 
     // Once per frame: the player's command from the held keys (keys tapped since the last frame
     // count as held for this one). An empty command while the game is paused.

@@ -22,7 +22,7 @@ MenuPlan planMenu(const MenuView& view)
     if (!view.open)
         return plan;
     // The game goes on being drawn behind, darkened so the text reads over any part of it.
-    plan.boxes.push_back({{0.0f, 0.0f}, {800.0f, 600.0f}, {0.0f, 0.0f, 0.0f, 0.7f}});
+    plan.boxes.push_back({{0.0f, 0.0f}, {800.0f, 600.0f}, {0.0f, 0.0f, 0.0f, 0.75f}});
     plan.texts.push_back({view.title, centred(view.title.size(), 40), 520, 40});
     int y = 480;
     for (const MenuLine& line : view.lines) {
@@ -43,7 +43,7 @@ MenuPlan planMenu(const MenuView& view)
     if (view.calibration) {
         // Black, and a mark barely above it: at the brightness the player wants, just seen.
         plan.boxes.push_back({{620.0f, 150.0f}, {780.0f, 310.0f}, {0.0f, 0.0f, 0.0f, 1.0f}, true});
-        plan.boxes.push_back({{675.0f, 205.0f}, {725.0f, 255.0f}, {0.012f, 0.012f, 0.012f, 1.0f}, true});
+        plan.boxes.push_back({{675.0f, 205.0f}, {725.0f, 255.0f}, {0.006f, 0.006f, 0.006f, 1.0f}, true});
     }
     return plan;
 }
