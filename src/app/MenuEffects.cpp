@@ -96,6 +96,8 @@ void MenuEffects::followMenu(bool open)
         return;
     cursorShown_ = open;
     glfwSetInputMode(targets_.window, GLFW_CURSOR, open ? GLFW_CURSOR_NORMAL : GLFW_CURSOR_DISABLED);
-    if (!open)
+    if (open)
+        targets_.input.cursorShown();
+    else
         targets_.input.cursorRecaptured();
 }

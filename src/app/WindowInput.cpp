@@ -158,12 +158,13 @@ PlayerCommand WindowInput::processInput(GLFWwindow* window)
         double x = 0.0;
         double y = 0.0;
         glfwGetCursorPos(window, &x, &y);
-        if (x != menuCursorX_ || y != menuCursorY_) {
-            menuCursorX_ = x;
-            menuCursorY_ = y;
+        const bool moved = menuCursorKnown_ && (x != menuCursorX_ || y != menuCursorY_);
+        menuCursorKnown_ = true;
+        menuCursorX_ = x;
+        menuCursorY_ = y;
+        if (moved)
             if (const int item = menuItemUnderCursor(window); item >= 0)
                 menu_->hover(item);
-        }
     }
     PlayerCommand command;
     if (!(context_.game && context_.game->isPaused()))
@@ -193,7 +194,7 @@ void WindowInput::openMenu()
     if (menu_ && !menu_->isOpen()) {
         menu_->open();
         // Where the cursor is when the menu opens selects nothing until it moves.
-        menuCursorX_ = menuCursorY_ = -1.0;
+        menuCursorKnown_ = false;
     }
 }
 

@@ -71,6 +71,9 @@ public:
     // The cursor is captured again (the menu closed): the window system may place it anywhere
     // first, so its next position only says where it starts, as at the very start.
     void cursorRecaptured() { firstMouse_ = true; }
+    // The cursor is shown (the menu opened) where the window system puts it back: that place
+    // is read next frame as where it rests, and only a move from there points at an item.
+    void cursorShown() { menuCursorKnown_ = false; }
 
     // Once per frame: the player's command from the held keys (keys tapped since the last frame
     // count as held for this one). An empty command while the game is paused.
@@ -117,6 +120,7 @@ private:
     // Keys pressed in the menu: their release is the menu's too, so the Escape that backs out of
     // it, or the pause key that closes it, does nothing more once it is closed.
     std::set<int> menuKeys_;
-    double menuCursorX_ = -1.0;
-    double menuCursorY_ = -1.0;
+    bool menuCursorKnown_ = false;
+    double menuCursorX_ = 0.0;
+    double menuCursorY_ = 0.0;
 };
