@@ -82,13 +82,14 @@ protected:
         names.insert(names.begin(), {"key", "--delay", "40"});
         xdotool(names);
     }
-    void focusGame() const
+    std::string gameWindow() const
     {
         std::istringstream ids(xdotool({"search", "--name", "^Murkhollow"}));
         std::string id;
         ids >> id;
-        xdotool({"windowfocus", "--sync", id});
+        return id;
     }
+    void focusGame() const { xdotool({"windowfocus", "--sync", gameWindow()}); }
 
     std::vector<TraceFrame> trace() const { return readTrace(dir.file("trace.jsonl").string()); }
     // Polls the trace for up to half a minute until done(frames) holds; the frames it held then.
@@ -231,7 +232,7 @@ TEST_F(MenuGame, SensitivityRebindingRestartAndTheMenuOnScreen)
 }
 
 // A settings file that cannot be written (a folder in its place): one line on the HUD and the
-// output, the game plays on, and Quit ends it without an error.
+// output, the game plays on, and Quit, clicked, ends it without an error.
 TEST_F(MenuGame, UnwritableSettingsGiveOneLineAndQuitEndsTheGame)
 {
     fs::create_directories(dir.file("settings-folder"));
@@ -241,7 +242,13 @@ TEST_F(MenuGame, UnwritableSettingsGiveOneLineAndQuitEndsTheGame)
         awaitPaused(false);
         const std::size_t resumed = trace().size();
         framesAfterResume = std::size_t(framesLater(20).number("frame").value()) - resumed;
-        keys({"p", "Up", "Return"});
+        // Quit by the mouse: its row is the fifth, at 369 of the HUD's 600 from the bottom.
+        keys({"p"});
+        awaitPaused(true);
+        framesLater(3); // the cursor shown, where it rests is read
+        xdotool({"mousemove", "--window", gameWindow(), "40", std::to_string(200 - 369 * 200 / 600)});
+        framesLater(2);
+        xdotool({"click", "1"});
     }, false);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_GE(framesAfterResume, 19u);
