@@ -257,8 +257,14 @@ void WindowInput::mouseButtonEvent(GLFWwindow* window, int button, int action)
         menuResults_.push_back(menu_->click(item));
 }
 
+void WindowInput::menuCommand(MenuCommand command)
+{
+    if (menuOpen())
+        menuResults_.push_back(menu_->command(command));
+}
+
 void WindowInput::scrollEvent(double dy)
 {
-    if (menuOpen() && dy != 0.0)
-        menuResults_.push_back(menu_->command(dy > 0.0 ? MenuCommand::Up : MenuCommand::Down));
+    if (dy != 0.0)
+        menuCommand(dy > 0.0 ? MenuCommand::Up : MenuCommand::Down);
 }

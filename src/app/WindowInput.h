@@ -6,6 +6,7 @@
 #pragma once
 
 #include "app/KeyTaps.h"
+#include "app/MenuCommand.h"
 #include "app/Settings.h"
 #include "game/PlayerCommand.h"
 #include "render/FrameTargets.h"
@@ -41,6 +42,8 @@ public:
     // The pause menu: pausing opens it, and while it is open the keys, the wheel and the mouse
     // are its own. Without one, the pause key pauses and goes on as it always did.
     void setMenu(Menu* menu) { menu_ = menu; }
+    // A command from another device (a pad's D-pad, A, B) for the open menu, heard like a key's.
+    void menuCommand(MenuCommand command);
     // What the menu asked for since the last call, in order.
     std::vector<MenuResult> takeMenuResults();
     // The menu's changes to the keys and the mouse, from the next event on.

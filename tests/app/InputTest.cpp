@@ -179,8 +179,8 @@ TEST_F(KeyInput, TheMenuOpensOnPauseAndKeepsItsKeysFromTheGame)
     input.processInput(nullptr);
     ASSERT_TRUE(menu.isOpen());
     tap(GLFW_KEY_UP); // round to Quit
-    tap(GLFW_KEY_UP);
-    tap(GLFW_KEY_ENTER);
+    input.scrollEvent(1.0);
+    input.menuCommand(MenuCommand::Choose); // as a pad's A would
     EXPECT_EQ(menu.screen(), MenuScreen::HowToPlay);
     tap(GLFW_KEY_P);
     EXPECT_FALSE(menu.isOpen());
