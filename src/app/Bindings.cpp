@@ -32,8 +32,10 @@ std::vector<std::string> applyBindings(KeyBindings& keys, std::vector<BindingLin
     std::map<int, std::pair<std::size_t, int>> wanted; // the lines still in the running, by action
     for (std::size_t at = 0; at < lines.size(); ++at) {
         const BindingLine& line = lines[at];
-        const int key = keyFromName(line.name);
-        if (key < 0)
+        const int key = line.name == UnboundKeyName ? GLFW_KEY_UNKNOWN : keyFromName(line.name);
+        if (key == GLFW_KEY_UNKNOWN && line.name == UnboundKeyName)
+            wanted[line.action] = {at, key};
+        else if (key < 0)
             refused[at] = refusal(line, "", below[line.action]);
         else if (isFixedKey(key))
             refused[at] = refusal(line, ": the game keeps that key for itself", below[line.action]);
@@ -54,7 +56,9 @@ std::vector<std::string> applyBindings(KeyBindings& keys, std::vector<BindingLin
             if (mine == wanted.end() || mine->second.first != at)
                 continue;
             for (std::size_t other = 0; other < ActionCount; ++other) {
-                if (other == static_cast<std::size_t>(line.action) || tried[other] != mine->second.second)
+                // Any number of actions may have no key.
+                if (other == static_cast<std::size_t>(line.action) || tried[other] != mine->second.second
+                    || tried[other] == GLFW_KEY_UNKNOWN)
                     continue;
                 // The other action holds the key from below, or by an earlier line of the file.
                 const auto theirs = wanted.find(static_cast<int>(other));

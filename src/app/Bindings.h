@@ -21,6 +21,9 @@ struct BindingLine {
     int line = 0;     // where it stands: the earlier line wins a clash
 };
 
+// The name of no key at all: an action bound to it has none (GLFW_KEY_UNKNOWN).
+inline constexpr const char* UnboundKeyName = "NONE";
+
 // True for the keys whose meaning is the game's own whatever the bindings.
 bool isFixedKey(int key);
 

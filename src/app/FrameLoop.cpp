@@ -1,6 +1,8 @@
 #include "app/FrameLoop.h"
 
 #include "app/Diagnostics.h"
+#include "app/Menu.h"
+#include "app/MenuEffects.h"
 #include "app/RecordKeeper.h"
 #include "app/RunFiles.h"
 #include "app/RunOptions.h"
@@ -63,6 +65,11 @@ void FrameLoop::readInput()
     if (files.script && !warming_)
         files.script->feed(parts_.input, parts_.window, benchmarking_ ? measuredFrame_ : frame_);
     command_ = parts_.input.processInput(files.replay ? nullptr : parts_.window);
+    if (parts_.menu && parts_.menuEffects) {
+        for (const MenuResult& result : parts_.input.takeMenuResults())
+            parts_.menuEffects->act(result, parts_.menu->settings(), glfwGetTime());
+        parts_.menuEffects->followMenu(parts_.menu->isOpen());
+    }
     phases_.mark(FramePhase::Input);
 }
 
@@ -129,6 +136,7 @@ void FrameLoop::draw()
             for (HudNotice& notice : parts_.records->notices())
                 shown.hud.notices.push_back(std::move(notice));
         }
+        addMenu(shown);
         parts_.renderer.drawScene(shown);
     }
     phases_.mark(FramePhase::Draw);
@@ -150,6 +158,26 @@ void FrameLoop::draw()
             core::printLine("ERROR: Failed to save screenshot to '" + options.screenshotPath + "': " + why);
             exitCode_ = 1;
         }
+    }
+}
+
+void FrameLoop::addMenu(FrameDescription& shown) const
+{
+    if (!parts_.menu)
+        return;
+    // While the first game's title shows: the goal and the key that opens the menu.
+    if (shown.hud.showTitle && parts_.game->generation() == 0)
+        shown.hud.notices.insert(shown.hud.notices.begin(),
+                                 HudNotice{menuHint(parts_.menu->settings().keys), HudNotice::Place::UnderTitle});
+    if (parts_.menuEffects)
+        if (auto notice = parts_.menuEffects->notice(glfwGetTime()))
+            shown.hud.notices.push_back(std::move(*notice));
+    shown.menu = parts_.menu->view();
+    // The menu says all there is to say: only a failed save's line stays under it.
+    if (shown.menu.open) {
+        HudState& hud = shown.hud;
+        hud.showHud = hud.paused = hud.showTitle = false;
+        std::erase_if(hud.notices, [](const HudNotice& n) { return n.place == HudNotice::Place::UnderTitle; });
     }
 }
 

@@ -16,10 +16,13 @@
 
 #include <optional>
 
+struct FrameDescription;
 struct GLFWwindow;
 class Camera;
 class Game;
 class RecordKeeper;
+class Menu;
+class MenuEffects;
 class Renderer;
 class StopSignals;
 class WindowInput;
@@ -46,6 +49,9 @@ struct FrameLoopParts {
     const PixelSize& framebufferSize;
     std::optional<FrameTargets>& targets;
     const RenderQuality& quality;
+    // The pause menu and what its results do; none in benchmarks.
+    Menu* menu = nullptr;
+    MenuEffects* menuEffects = nullptr;
     // Benchmark runs: the measured frames, and the first frame's figures, are added here.
     BenchmarkReport& report;
     double processStartMs = 0.0;
@@ -79,6 +85,8 @@ public:
     int exitCode() const { return exitCode_; }
 
 private:
+    // The open menu, the hint under the first title and a failed save's line, onto the frame.
+    void addMenu(FrameDescription& shown) const;
     // A benchmark's --frames counts measured frames only.
     long framesDone() const;
 

@@ -1,16 +1,20 @@
 #include "app/UserSettings.h"
 
+#include "app/Bindings.h"
 #include "app/KeyNames.h"
 #include "app/SettingsText.h"
 #include "core/FileReplacement.h"
 
 #include <INIReader.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -99,7 +103,10 @@ const std::vector<KeyText>& keyTexts()
         std::vector<KeyText> list = keys;
         for (std::size_t action = 0; action < ActionCount; ++action)
             list.push_back({"input", ActionKeys[action], ActionComments[action],
-                            [action](const Settings& s) { return keyName(s.keys[action]); }});
+                            [action](const Settings& s) {
+                                const std::string name = keyName(s.keys[action]);
+                                return name.empty() ? std::string(UnboundKeyName) : name;
+                            }});
         for (const GamepadKeyText& key : gamepadKeyTexts())
             list.push_back({"gamepad", key.key.c_str(), key.comment,
                             [&key](const Settings& s) { return key.value(s.gamepad); }});
@@ -116,7 +123,164 @@ std::function<bool(const char*, const char*)> keysSetIn(const std::string& bytes
     return [reader](const char* section, const char* key) { return reader->HasValue(section, key); };
 }
 
+std::string keyCase(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return text;
+}
+
+std::string withoutBlanks(const std::string& text)
+{
+    const auto first = text.find_first_not_of(" \t\r");
+    if (first == std::string::npos)
+        return "";
+    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
+// The section a "[name]" line opens, lower case as inih compares it; nullopt for any other line.
+std::optional<std::string> sectionOf(const std::string& line)
+{
+    const std::string text = withoutBlanks(line);
+    if (text.size() < 2 || text.front() != '[')
+        return std::nullopt;
+    const auto close = text.find(']');
+    if (close == std::string::npos)
+        return std::nullopt;
+    return keyCase(withoutBlanks(text.substr(1, close - 1)));
+}
+
+// The line with its value replaced: what stands before the value and an inline comment after
+// it (";" after a blank, as inih reads them) are kept, and so is a Windows line end.
+std::string withValue(const std::string& line, std::size_t equals, const std::string& value)
+{
+    std::size_t start = equals + 1;
+    while (start < line.size() && (line[start] == ' ' || line[start] == '\t'))
+        ++start;
+    std::size_t end = line.size();
+    if (end > start && line[end - 1] == '\r')
+        --end;
+    std::size_t comment = end;
+    for (std::size_t i = start; i < end; ++i)
+        if (line[i] == ';' && i > 0 && (line[i - 1] == ' ' || line[i - 1] == '\t')) {
+            comment = i;
+            while (comment > start && (line[comment - 1] == ' ' || line[comment - 1] == '\t'))
+                --comment;
+            break;
+        }
+    std::string out = line.substr(0, equals + 1);
+    if (start == equals + 1)
+        out += ' ';
+    else
+        out += line.substr(equals + 1, start - equals - 1);
+    return out + value + line.substr(comment);
+}
+
+const KeyText* keyTextOf(const SettingsKey& key)
+{
+    for (const KeyText& text : keyTexts())
+        if (key.section == text.section && key.key == text.key)
+            return &text;
+    return nullptr;
+}
+
 } // namespace
+
+std::vector<SettingsKey> settingsKeys()
+{
+    std::vector<SettingsKey> keys;
+    for (const KeyText& key : keyTexts())
+        keys.push_back({key.section, key.key});
+    return keys;
+}
+
+std::string settingsValueText(const Settings& settings, const SettingsKey& key)
+{
+    const KeyText* text = keyTextOf(key);
+    return text ? text->value(settings) : "";
+}
+
+std::string writeChangedSettings(const Settings& settings, const std::string& path,
+                                 const std::vector<SettingsKey>& keys)
+{
+    const fs::path folder = fs::path(path).parent_path();
+    if (!folder.empty()) {
+        std::error_code ec;
+        fs::create_directories(folder, ec);
+        if (ec)
+            return "cannot make folder '" + folder.string() + "': " + ec.message();
+    }
+    core::FileReplacement file(path);
+    if (!file.error().empty())
+        return file.error();
+    const core::FileRead current = file.current(1u << 20);
+    if (!current.ok())
+        return current.error;
+
+    std::vector<std::string> lines;
+    for (std::size_t from = 0; from < current.bytes.size();) {
+        const auto end = current.bytes.find('\n', from);
+        lines.push_back(current.bytes.substr(from, end == std::string::npos ? std::string::npos : end - from));
+        from = end == std::string::npos ? current.bytes.size() : end + 1;
+    }
+    std::vector<bool> found(keys.size(), false);
+    // Where each section's last line that is not blank stands, for keys it does not set yet.
+    std::vector<std::pair<std::string, std::size_t>> sectionEnds;
+    std::string section;
+    for (std::size_t at = 0; at < lines.size(); ++at) {
+        std::string& line = lines[at];
+        if (const auto opened = sectionOf(line)) {
+            section = *opened;
+            sectionEnds.push_back({section, at});
+            continue;
+        }
+        const std::string text = withoutBlanks(line);
+        if (text.empty())
+            continue;
+        if (!sectionEnds.empty())
+            sectionEnds.back().second = at;
+        if (text[0] == ';' || text[0] == '#')
+            continue;
+        const auto equals = line.find_first_of("=:");
+        if (equals == std::string::npos)
+            continue;
+        const std::string name = keyCase(withoutBlanks(line.substr(0, equals)));
+        for (std::size_t k = 0; k < keys.size(); ++k)
+            if (section == keyCase(keys[k].section) && name == keyCase(keys[k].key)) {
+                line = withValue(line, equals, settingsValueText(settings, keys[k]));
+                found[k] = true;
+            }
+    }
+    // Keys the file does not set yet, each with its comment, after the last line of its section.
+    std::vector<std::string> newSections;
+    std::vector<std::pair<std::size_t, std::string>> insertions; // after line, text
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        const KeyText* text = keyTextOf(keys[k]);
+        if (found[k] || !text)
+            continue;
+        const std::string added = std::string("; ") + text->comment + "\n" + text->key + " = " + text->value(settings);
+        const auto last = std::find_if(sectionEnds.rbegin(), sectionEnds.rend(),
+                                       [&](const auto& end) { return end.first == keyCase(keys[k].section); });
+        if (last != sectionEnds.rend())
+            insertions.push_back({last->second, added});
+        else
+            newSections.push_back("[" + keys[k].section + "]\n" + added);
+    }
+    // Inserted from the bottom up; keys bound for one place go in the order they were given.
+    std::reverse(insertions.begin(), insertions.end());
+    std::stable_sort(insertions.begin(), insertions.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [after, text] : insertions)
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(after + 1), text);
+    std::string out;
+    for (std::size_t at = 0; at < lines.size(); ++at)
+        out += lines[at] + (at + 1 < lines.size() || current.bytes.empty() || current.bytes.back() == '\n' ? "\n" : "");
+    if (lines.empty())
+        out = "; Murkhollow settings of this player, read on top of the game's own. Delete a key to\n"
+              "; get the game's value back.\n";
+    for (const std::string& added : newSections)
+        out += std::string(out.empty() || out.back() == '\n' ? "" : "\n") + "\n" + added + "\n";
+    return file.replace(out);
+}
 
 std::string userSettingsPath()
 {

@@ -2,9 +2,13 @@
 
 #include "app/GamepadDevices.h"
 #include "app/InputRecording.h"
+#include "app/Menu.h"
 #include "app/WindowMode.h"
 #include "game/Camera.h"
 #include "game/Game.h"
+#include "render/MenuLayout.h"
+
+#include <optional>
 
 void WindowInput::setScriptedKey(int key, bool down)
 {
@@ -14,6 +18,8 @@ void WindowInput::setScriptedKey(int key, bool down)
 
 bool WindowInput::isKeyDown(GLFWwindow* window, int key) const
 {
+    if (key == GLFW_KEY_UNKNOWN) // an action the player left without a key
+        return false;
     if (key >= 0 && key <= GLFW_KEY_LAST && scriptedKeys_[static_cast<std::size_t>(key)])
         return true;
     if (keyTaps_.wasPressed(key))
@@ -25,14 +31,28 @@ void WindowInput::keyEvent(GLFWwindow* window, int key, int action, int mods)
 {
     if (recorder_)
         recorder_->key(key, action);
+    // A key GLFW cannot name: never one of the bindings, not even an action left without a key.
+    if (key == GLFW_KEY_UNKNOWN)
+        return;
+    if (action == GLFW_RELEASE && menuKeys_.erase(key) > 0)
+        return;
+    // On the press: Alt is often let go before Enter.
+    const bool altEnter = key == GLFW_KEY_ENTER && (mods & GLFW_MOD_ALT) != 0;
+    if (menuOpen()) {
+        if (action == GLFW_PRESS)
+            menuKeys_.insert(key);
+        if (action == GLFW_PRESS && (key == GLFW_KEY_F11 || altEnter) && context_.windowMode)
+            context_.windowMode->toggleFullscreen();
+        else if (action != GLFW_RELEASE)
+            menuKey(key, mods, action == GLFW_REPEAT);
+        return;
+    }
     // Paused, only the pause key and Escape are heard.
     const bool paused = context_.game && context_.game->isPaused();
     if (paused && key != context_.keys[ActionPause] && key != GLFW_KEY_ESCAPE)
         return;
     if (action == GLFW_PRESS)
         keyTaps_.pressed(key);
-    // On the press: Alt is often let go before Enter.
-    const bool altEnter = key == GLFW_KEY_ENTER && (mods & GLFW_MOD_ALT) != 0;
     if (action == GLFW_PRESS && (key == GLFW_KEY_F11 || altEnter) && context_.windowMode)
         context_.windowMode->toggleFullscreen();
     if (action != GLFW_RELEASE || !context_.game)
@@ -127,8 +147,10 @@ void WindowInput::iconifyEvent(bool iconified)
 
 PlayerCommand WindowInput::processInput(GLFWwindow* window)
 {
-    if ((focusLost_ || iconified_ || padRemoved_) && context_.game)
+    if ((focusLost_ || iconified_ || padRemoved_) && context_.game) {
         context_.game->setPaused(true);
+        openMenu();
+    }
     focusLost_ = iconified_ = padRemoved_ = false;
     const PadState& pad = pad_.nextReading(window && devices_ ? devices_->read() : std::nullopt);
     if (recorder_)
@@ -136,6 +158,19 @@ PlayerCommand WindowInput::processInput(GLFWwindow* window)
     // The pause key acts on its release: so does the pad's.
     if (pad_.released(PadPause))
         togglePause();
+    // Pointing selects: the cursor is read once a frame, and only a move changes the selection.
+    if (menuOpen() && window) {
+        double x = 0.0;
+        double y = 0.0;
+        glfwGetCursorPos(window, &x, &y);
+        const bool moved = menuCursorKnown_ && (x != menuCursorX_ || y != menuCursorY_);
+        menuCursorKnown_ = true;
+        menuCursorX_ = x;
+        menuCursorY_ = y;
+        if (moved)
+            if (const int item = menuItemUnderCursor(window); item >= 0)
+                menu_->hover(item);
+    }
     PlayerCommand command;
     if (!(context_.game && context_.game->isPaused())) {
         command = readCommand(window);
@@ -147,8 +182,17 @@ PlayerCommand WindowInput::processInput(GLFWwindow* window)
 
 void WindowInput::togglePause()
 {
-    if (context_.game)
-        context_.game->setPaused(!context_.game->isPaused());
+    if (!context_.game)
+        return;
+    // The open menu closes as its Resume does; otherwise the pause opens it.
+    if (menuOpen()) {
+        menuResults_.push_back(menu_->resume());
+        return;
+    }
+    const bool paused = context_.game->isPaused();
+    context_.game->setPaused(!paused);
+    if (!paused)
+        openMenu();
 }
 
 void WindowInput::joystickEvent(int jid, int event)
@@ -199,4 +243,86 @@ PlayerCommand WindowInput::readCommand(GLFWwindow* window) const
     command.jump = isKeyDown(window, keys[ActionJump]);
     command.resetCamera = isKeyDown(window, keys[ActionResetCamera]);
     return command;
+}
+
+bool WindowInput::menuOpen() const { return menu_ && menu_->isOpen(); }
+
+void WindowInput::openMenu()
+{
+    if (menu_ && !menu_->isOpen()) {
+        menu_->open();
+        // Where the cursor is when the menu opens selects nothing until it moves.
+        menuCursorKnown_ = false;
+    }
+}
+
+std::vector<MenuResult> WindowInput::takeMenuResults()
+{
+    std::vector<MenuResult> results;
+    results.swap(menuResults_);
+    return results;
+}
+
+void WindowInput::menuKey(int key, int mods, bool repeat)
+{
+    Menu& menu = *menu_;
+    if (menu.waitingForKey()) {
+        if (!repeat)
+            menuResults_.push_back(menu.keyPressed(key));
+        return;
+    }
+    const KeyBindings& keys = context_.keys;
+    if (key == keys[ActionPause]) {
+        if (!repeat)
+            menuResults_.push_back(menu.resume());
+        return;
+    }
+    std::optional<MenuCommand> command;
+    if (key == GLFW_KEY_UP || key == keys[ActionForward])
+        command = MenuCommand::Up;
+    else if (key == GLFW_KEY_DOWN || key == keys[ActionBackward])
+        command = MenuCommand::Down;
+    else if (key == GLFW_KEY_LEFT || key == keys[ActionLeft])
+        command = MenuCommand::Left;
+    else if (key == GLFW_KEY_RIGHT || key == keys[ActionRight])
+        command = MenuCommand::Right;
+    else if ((key == GLFW_KEY_ENTER && (mods & GLFW_MOD_ALT) == 0) || key == GLFW_KEY_KP_ENTER || key == GLFW_KEY_SPACE)
+        command = MenuCommand::Choose;
+    else if (key == GLFW_KEY_ESCAPE || key == GLFW_KEY_BACKSPACE)
+        command = MenuCommand::Back;
+    // Held arrows step on; a held Enter or Escape would go on choosing or backing out.
+    if (command && (!repeat || *command != MenuCommand::Choose) && (!repeat || *command != MenuCommand::Back))
+        menuResults_.push_back(menu.command(*command));
+}
+
+int WindowInput::menuItemUnderCursor(GLFWwindow* window) const
+{
+    int width = 0;
+    int height = 0;
+    glfwGetWindowSize(window, &width, &height);
+    if (width <= 0 || height <= 0)
+        return -1;
+    const vec2 point(float(menuCursorX_ / width * 800.0), float((1.0 - menuCursorY_ / height) * 600.0));
+    return menuItemAt(planMenu(menu_->view()), point);
+}
+
+void WindowInput::mouseButtonEvent(GLFWwindow* window, int button, int action)
+{
+    if (!menuOpen() || !window || button != GLFW_MOUSE_BUTTON_LEFT || action != GLFW_PRESS)
+        return;
+    glfwGetCursorPos(window, &menuCursorX_, &menuCursorY_);
+    if (const int item = menuItemUnderCursor(window); item >= 0)
+        menuResults_.push_back(menu_->click(item));
+}
+
+void WindowInput::menuCommand(MenuCommand command)
+{
+    if (menuOpen())
+        menuResults_.push_back(menu_->command(command));
+}
+
+void WindowInput::scrollEvent(double dy)
+{
+    if (dy != 0.0)
+        menuCommand(dy > 0.0 ? MenuCommand::Up : MenuCommand::Down);
 }

@@ -9,6 +9,7 @@
 #include "app/GamepadSettings.h"
 #include "app/KeyTaps.h"
 #include "app/PadInput.h"
+#include "app/MenuCommand.h"
 #include "app/Settings.h"
 #include "game/PlayerCommand.h"
 #include "render/FrameTargets.h"
@@ -17,12 +18,16 @@
 #include <GLFW/glfw3.h>
 
 #include <array>
+#include <set>
+#include <vector>
 
 class Game;
 class Camera;
 class GamepadDevices;
 class InputRecorder;
+class Menu;
 class WindowMode;
+struct MenuResult;
 
 // What the input acts on; fixed by the entry point (or a test).
 struct InputContext {
@@ -39,6 +44,16 @@ public:
     explicit WindowInput(const InputContext& context) : context_(context), pad_(context.gamepad) {}
     // The game the keys act on, once there is one (none while it is built or after it is gone).
     void setGame(Game* game) { context_.game = game; }
+    // The pause menu: pausing opens it, and while it is open the keys, the wheel and the mouse
+    // are its own. Without one, the pause key pauses and goes on as it always did.
+    void setMenu(Menu* menu) { menu_ = menu; }
+    // A command from another device (a pad's D-pad, A, B) for the open menu, heard like a key's.
+    void menuCommand(MenuCommand command);
+    // What the menu asked for since the last call, in order.
+    std::vector<MenuResult> takeMenuResults();
+    // The menu's changes to the keys and the mouse, from the next event on.
+    void setBindings(const KeyBindings& keys) { context_.keys = keys; }
+    void setInvertY(bool invertY) { context_.invertY = invertY; }
     // The window points at it.
     WindowInput(const WindowInput&) = delete;
     WindowInput& operator=(const WindowInput&) = delete;
@@ -69,6 +84,15 @@ public:
     void focusEvent(bool focused);
     void iconifyEvent(bool iconified);
     void framebufferSizeEvent(int width, int height) { framebufferSize_ = {width, height}; }
+    // In an open menu: a left click chooses the item under the cursor; the wheel moves along.
+    void mouseButtonEvent(GLFWwindow* window, int button, int action);
+    void scrollEvent(double dy);
+    // The cursor is captured again (the menu closed): the window system may place it anywhere
+    // first, so its next position only says where it starts, as at the very start.
+    void cursorRecaptured() { firstMouse_ = true; }
+    // The cursor is shown (the menu opened) where the window system puts it back: that place
+    // is read next frame as where it rests, and only a move from there points at an item.
+    void cursorShown() { menuCursorKnown_ = false; }
 
     // Once per frame: the player's command from the held keys (keys tapped since the last frame
     // count as held for this one). An empty command while the game is paused.
@@ -91,6 +115,12 @@ private:
     void togglePause();
     // The pad's part of a frame's command, and its crouch, held rather than toggled.
     void addPad(PlayerCommand& command);
+    bool menuOpen() const;
+    void openMenu();
+    // A key pressed (or repeated) in the open menu.
+    void menuKey(int key, int mods, bool repeat);
+    // The item under the cursor, or -1.
+    int menuItemUnderCursor(GLFWwindow* window) const;
 
     InputContext context_;
     InputRecorder* recorder_ = nullptr;
@@ -112,4 +142,12 @@ private:
     GamepadDevices* devices_ = nullptr;
     bool padRemoved_ = false;
     bool padStandPending_ = false; // the crouch button let go where standing up was blocked
+    Menu* menu_ = nullptr;
+    std::vector<MenuResult> menuResults_;
+    // Keys pressed in the menu: their release is the menu's too, so the Escape that backs out of
+    // it, or the pause key that closes it, does nothing more once it is closed.
+    std::set<int> menuKeys_;
+    bool menuCursorKnown_ = false;
+    double menuCursorX_ = 0.0;
+    double menuCursorY_ = 0.0;
 };

@@ -33,9 +33,12 @@ void framebufferSizeCallback(GLFWwindow* window, int width, int height)
 {
     inputOf(window).framebufferSizeEvent(width, height);
 }
-// Mouse buttons and the wheel do nothing; the callbacks exist so GLFW has somewhere to send them.
-void mouseButtonCallback(GLFWwindow*, int, int, int) {}
-void scrollCallback(GLFWwindow*, double, double) {}
+// Mouse buttons and the wheel work in the menu only.
+void mouseButtonCallback(GLFWwindow* window, int button, int action, int)
+{
+    inputOf(window).mouseButtonEvent(window, button, action);
+}
+void scrollCallback(GLFWwindow* window, double, double dy) { inputOf(window).scrollEvent(dy); }
 
 // Hides and captures the cursor for mouse look, with raw motion where the system has it and
 // the player wants it.

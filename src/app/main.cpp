@@ -7,12 +7,15 @@
 #include "app/FrameLoop.h"
 #include "app/GamepadDevices.h"
 #include "app/GamepadMappings.h"
+#include "app/Menu.h"
+#include "app/MenuEffects.h"
 #include "app/RunFiles.h"
 #include "app/RunOptions.h"
 #include "app/RunRecords.h"
 #include "app/Settings.h"
 #include "app/Startup.h"
 #include "app/StopSignals.h"
+#include "app/UserSettings.h"
 #include "app/WindowInput.h"
 #include "app/WindowMode.h"
 #include "app/WindowStartup.h"
@@ -153,6 +156,20 @@ int main(int argc, char** argv)
         return failStartup(e.what());
     }
 
+    // The pause menu; a benchmark measures the game without one.
+    Menu menu(settings);
+    MenuEffects menuEffects({.window = window,
+                             .game = game ? &*game : nullptr,
+                             .camera = camera,
+                             .renderer = *renderer,
+                             .input = input,
+                             .windowMode = windowMode,
+                             .settingsPath = options.settingsPath.empty() ? userSettingsPath() : options.settingsPath,
+                             .saveSettings = !files->replay},
+                            settings);
+    if (!benchmarking)
+        input.setMenu(&menu);
+
     FrameLoop loop({.window = window,
                     .options = options,
                     .settings = settings,
@@ -166,6 +183,8 @@ int main(int argc, char** argv)
                     .framebufferSize = framebufferSize,
                     .targets = targets,
                     .quality = quality,
+                    .menu = benchmarking ? nullptr : &menu,
+                    .menuEffects = benchmarking ? nullptr : &menuEffects,
                     .report = report,
                     .processStartMs = processStartMs,
                     .records = records->keeper ? &*records->keeper : nullptr});
@@ -187,6 +206,7 @@ int main(int argc, char** argv)
 
     input.setRecorder(nullptr);
     input.setGamepadDevices(nullptr);
+    input.setMenu(nullptr);
     // The game's timers are joined and its actors released while the world exists.
     input.setGame(nullptr);
     game.reset();

@@ -15,7 +15,7 @@
 Game::Game(const GameSetup& setup)
     : world_(setup.world), clock_(setup.clock), camera_(setup.camera), rules_(setup.rules), view_(setup.view),
       soundEngine_(audio::SoundEngine::create({.hrtf = setup.hrtf})), sounds_(soundEngine_.get()),
-      captionsOn_(setup.captions)
+      captionsOn_(setup.captions), volumes_(setup.soundVolumes)
 {
     soundEngine_->setVolumes(setup.soundVolumes);
     sounds_.preload();
@@ -211,6 +211,17 @@ void Game::setPaused(bool paused)
     else
         clock_.resume();
     soundEngine_->setPaused(paused);
+}
+
+void Game::setSoundVolumes(const audio::Volumes& volumes)
+{
+    soundEngine_->setVolumes(volumes);
+    const bool musicChanged = volumes.music != volumes_.music;
+    volumes_ = volumes;
+    if (musicChanged && backgroundMusic_) {
+        stopAndDrop(backgroundMusic_);
+        backgroundMusic_ = sounds_.playBackgroundMusic();
+    }
 }
 
 void Game::closeSound()

@@ -121,6 +121,9 @@ public:
     bool isPaused() const { return clock_.isPaused(); }
     // What the sound device does (its sources, HRTF on or off and why); "" when there is none.
     std::string soundDevice() const { return soundEngine_ ? soundEngine_->describeDevice() : std::string(); }
+    // The player's loudness for the sounds started from now on. A music volume that changes
+    // starts the music again at it, as a sound's loudness is fixed when it starts.
+    void setSoundVolumes(const audio::Volumes& volumes);
     // Lets go of the sound device at once (the display is lost and the process ends).
     void closeSound();
 
@@ -222,6 +225,7 @@ private:
     std::shared_ptr<audio::Sound> backgroundMusic_;
     bool captionsOn_ = false;
     GhostCaptions captions_;
+    audio::Volumes volumes_;
     UserControllerHitReport contacts_{*this};
     Level level_;
     std::unique_ptr<Player> player_;

@@ -2,6 +2,7 @@
 
 #include "render/FilledPolygons.h"
 #include "render/GpuTexture.h"
+#include "render/MenuLayout.h"
 #include "render/Shader.h"
 
 #include <algorithm>
@@ -97,12 +98,38 @@ void Hud::draw(const HudState& state) const
         printText(text.text.c_str(), text.x, text.y, text.size, text.alpha);
 }
 
+namespace {
+// framebuffer.frag's Exposure.
+constexpr float CompositeExposure = 1.1f;
+} // namespace
+
+void Hud::drawMenu(const MenuView& view, float brightness) const
+{
+    if (!text_.shaderRef || !view.open)
+        return;
+    const MenuPlan plan = planMenu(view);
+    text_.shaderRef->use();
+    const auto drawBoxes = [&](bool exposed) {
+        for (const MenuBox& box : plan.boxes)
+            if (box.exposed == exposed)
+                drawQuads(text_, solidQuads({box}), box.colour);
+    };
+    text_.shaderRef->setUniform("windowExposure", CompositeExposure);
+    drawBoxes(false);
+    for (const HudText& text : plan.texts)
+        printText(text.text.c_str(), text.x, text.y, text.size, text.alpha);
+    text_.shaderRef->setUniform("windowExposure", std::max(CompositeExposure * brightness, 1e-6f));
+    drawBoxes(true);
+    // Back to drawing into the HDR target, as the HUD does unless it goes over the composite.
+    text_.shaderRef->use();
+    text_.shaderRef->setUniform("windowExposure", 0.0f);
+}
+
 void Hud::drawOverComposite(const HudState& state, float brightness) const
 {
     if (!text_.shaderRef)
         return;
-    // framebuffer.frag's Exposure, times the player's brightness as there.
-    constexpr float CompositeExposure = 1.1f;
+    // The composite's exposure, times the player's brightness as there.
     text_.shaderRef->use();
     // Never 0, which would mean "into the HDR target": brightness 0 still shows black.
     text_.shaderRef->setUniform("windowExposure", std::max(CompositeExposure * brightness, 1e-6f));

@@ -7,6 +7,7 @@
 #include "render/GlObjects.h"
 #include "render/HudLayout.h"
 #include "scene/HudState.h"
+#include "scene/MenuView.h"
 
 #include <memory>
 
@@ -26,6 +27,11 @@ public:
     // The same on the window's framebuffer after the composite (reduced render scale): exposed
     // and tone-mapped as the composite would have, at the window's own resolution.
     void drawOverComposite(const HudState& state, float brightness) const;
+
+    // An open menu on the window's framebuffer after the composite: a darkened frame, its
+    // texts tone-mapped as the composite would (at brightness 1, so it reads at any brightness),
+    // the calibration picture at the player's brightness.
+    void drawMenu(const MenuView& view, float brightness) const;
 
     // One 2D drawer: its image, two buffers rebuilt on every call, and the shared text program.
     struct Drawer2D {

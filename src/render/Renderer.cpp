@@ -58,4 +58,13 @@ void Renderer::finishFrame(const FrameTargets& targets, const FrameDescription& 
     targets.composite(*programs_.blurShader, *programs_.compositeShader, quad_.vao());
     if (hudOverComposite_ && hud_)
         hud_->drawOverComposite(frame.hud, brightness_);
+    if (frame.menu.open && hud_)
+        hud_->drawMenu(frame.menu, brightness_);
+}
+
+void Renderer::setBrightness(float brightness)
+{
+    brightness_ = brightness;
+    programs_.compositeShader->use();
+    programs_.compositeShader->setUniform("brightness", brightness);
 }

@@ -37,8 +37,11 @@ public:
     // HUD (unless it goes over the composite) and the F9 overlay.
     void drawScene(const FrameDescription& frame);
     // Blur and composite the targets' scene onto the window; then the HUD at the window's
-    // size when the scene is drawn smaller.
+    // size when the scene is drawn smaller; then the open menu over everything.
     void finishFrame(const FrameTargets& targets, const FrameDescription& frame);
+
+    // The player's brightness from the next frame on.
+    void setBrightness(float brightness);
 
     const ShaderSet& programs() const { return programs_; }
     GLuint quadVao() const { return quad_.vao(); }

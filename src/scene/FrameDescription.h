@@ -6,6 +6,7 @@
 #include "core/Math.h"
 #include "scene/Culling.h"
 #include "scene/HudState.h"
+#include "scene/MenuView.h"
 #include "scene/Lights.h"
 
 #include <algorithm>
@@ -56,6 +57,8 @@ struct FrameDescription {
     std::vector<DrawnObject> objects;
     std::vector<ParticleBurst> particles;
     HudState hud;
+    // The pause menu over everything, when it is open (the app's, not the game's).
+    MenuView menu;
     // F9: the collision shapes outlined over the scene. The overlay is set up on the first
     // frame it is on, whether or not there are lines yet.
     bool physicsDebug = false;

@@ -1,8 +1,11 @@
 #include "SmallGame.h"
+#include "app/Menu.h"
 #include "app/ScriptedInput.h"
 #include "app/WindowInput.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -139,6 +142,50 @@ TEST_F(KeyInput, PauseFollowsItsBinding)
     EXPECT_FALSE(game.isPaused());
     rebound.keyEvent(nullptr, GLFW_KEY_F12, GLFW_RELEASE, 0);
     EXPECT_TRUE(game.isPaused());
+}
+
+// With a menu: pausing opens it, its keys are its own until released (so the Escape that
+// backs out of it never quits), and the pause key closes it from any screen.
+TEST_F(KeyInput, TheMenuOpensOnPauseAndKeepsItsKeysFromTheGame)
+{
+    Menu menu{Settings{}};
+    input.setMenu(&menu);
+    const core::StopToken token = game.stopToken();
+    const auto tap = [&](int k) {
+        key(k, GLFW_PRESS);
+        key(k, GLFW_RELEASE);
+    };
+    tap(GLFW_KEY_P);
+    ASSERT_TRUE(game.isPaused());
+    ASSERT_TRUE(menu.isOpen());
+    tap(GLFW_KEY_S); // the backward key moves down
+    tap(GLFW_KEY_ENTER);
+    EXPECT_EQ(menu.screen(), MenuScreen::Options);
+    tap(GLFW_KEY_RIGHT);
+    EXPECT_FLOAT_EQ(menu.settings().sensitivity, 0.15f);
+    tap(GLFW_KEY_ESCAPE);
+    EXPECT_EQ(menu.screen(), MenuScreen::Pause);
+    tap(GLFW_KEY_ESCAPE);
+    EXPECT_FALSE(menu.isOpen());
+    EXPECT_FALSE(token.stopRequested()) << "the Escape that closed the menu quit the game";
+    const auto results = input.takeMenuResults();
+    ASSERT_FALSE(results.empty());
+    EXPECT_TRUE(std::any_of(results.begin(), results.end(), [](const MenuResult& r) { return r.apply; }));
+    EXPECT_EQ(results.back().action, MenuAction::Resume);
+    EXPECT_TRUE(input.takeMenuResults().empty());
+
+    // The focus lost opens it too; P from a screen inside closes it, and its release stays in it.
+    input.focusEvent(false);
+    input.processInput(nullptr);
+    ASSERT_TRUE(menu.isOpen());
+    tap(GLFW_KEY_UP); // round to Quit
+    input.scrollEvent(1.0);
+    input.menuCommand(MenuCommand::Choose); // as a pad's A would
+    EXPECT_EQ(menu.screen(), MenuScreen::HowToPlay);
+    tap(GLFW_KEY_P);
+    EXPECT_FALSE(menu.isOpen());
+    EXPECT_EQ(input.takeMenuResults().back().action, MenuAction::Resume);
+    input.setMenu(nullptr);
 }
 
 } // namespace

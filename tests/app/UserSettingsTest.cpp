@@ -118,4 +118,67 @@ TEST_F(WriteSettings, AFileThatCannotBeReadOrWrittenIsRefused)
     EXPECT_NE(writeSettingsFile(Settings{}, (folder / "plain" / "settings.ini").string()), "");
 }
 
+struct ChangeCase {
+    const char* name;
+    std::string before;
+    std::vector<SettingsKey> keys;
+    std::string after;
+};
+
+// The menu's saves: the changed keys' values replaced where they stand, every other byte kept.
+TEST_F(WriteSettings, ChangedKeysAreReplacedInPlaceAndEverythingElseKept)
+{
+    Settings s;
+    s.sensitivity = 0.2f;
+    s.keys[ActionJump] = GLFW_KEY_J;
+    s.keys[ActionCrouch] = GLFW_KEY_UNKNOWN;
+    s.mute = true;
+    const ChangeCase cases[] = {
+        {"value replaced, comments and spacing kept",
+         "; mine\n[input]\n; how fast\nsensitivity=0.1\njump = SPACE\n",
+         {{"input", "sensitivity"}},
+         "; mine\n[input]\n; how fast\nsensitivity= 0.2\njump = SPACE\n"},
+        {"inline comment, Windows line ends, upper-case key",
+         "[INPUT]\r\nSensitivity =  3   ; was too slow\r\n",
+         {{"input", "sensitivity"}},
+         "[INPUT]\r\nSensitivity =  0.2   ; was too slow\r\n"},
+        {"a key missing from its section goes to the section's end",
+         "[input]\nsensitivity = 0.1\n\n[audio]\nmute = false\n",
+         {{"input", "jump"}, {"input", "crouch"}},
+         "[input]\nsensitivity = 0.1\n; Key that jumps.\njump = J\n; Key that crouches, and stands up again.\n"
+         "crouch = NONE\n\n[audio]\nmute = false\n"},
+        {"a missing section is added at the end, a last line without its end kept",
+         "; only a comment",
+         {{"audio", "mute"}},
+         "; only a comment\n\n[audio]\n; true silences music and effects alike.\nmute = true\n"},
+        {"the same key in another section is left alone",
+         "[audio]\nsensitivity = 9\n[input]\nsensitivity = 0.1\n",
+         {{"input", "sensitivity"}},
+         "[audio]\nsensitivity = 9\n[input]\nsensitivity = 0.2\n"},
+    };
+    for (const ChangeCase& c : cases) {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << c.before;
+        ASSERT_EQ(writeChangedSettings(s, file.string(), c.keys), "") << c.name;
+        EXPECT_EQ(slurp(file), c.after) << c.name;
+    }
+}
+
+TEST_F(WriteSettings, ChangedKeysMakeANewFileThatReadsBack)
+{
+    Settings s;
+    s.sensitivity = 0.35f;
+    s.keys[ActionJump] = GLFW_KEY_UNKNOWN;
+    ASSERT_EQ(writeChangedSettings(s, file.string(), {{"input", "sensitivity"}, {"input", "jump"}}), "");
+    Settings read;
+    loadSettings(read, file.string());
+    EXPECT_FLOAT_EQ(read.sensitivity, 0.35f);
+    EXPECT_EQ(read.keys[ActionJump], GLFW_KEY_UNKNOWN);
+    EXPECT_EQ(read.keys[ActionCrouch], GLFW_KEY_C);
+
+    fs::remove(file);
+    fs::create_directories(file); // a folder where the file should be
+    EXPECT_NE(writeChangedSettings(s, file.string(), {{"input", "sensitivity"}}), "");
+}
+
 } // namespace

@@ -104,4 +104,41 @@ TEST_F(HudDraw, WireframeModeLeavesTheHudFilled) {
     EXPECT_EQ(wireframe, filled);
 }
 
+// The menu over a white frame: darkened, the selected row lit warm, the calibration mark a
+// little lighter than its black square and lighter still at a higher brightness; afterwards the
+// text program draws into the HDR target again (no window exposure left set).
+TEST_F(HudDraw, MenuDarkensLightsItsRowAndShowsTheMarkAtTheBrightness) {
+    ScopedWorkingDir inProject(projectDir());
+    auto shader = std::make_shared<Shader>("text2d.vert", "text2d.frag");
+    const Hud hud(shader);
+    MenuView view;
+    view.open = true;
+    view.title = "Paused";
+    view.lines = {{"Resume", true, true, true}, {"Quit", true, false, true}};
+    view.calibration = true;
+    const auto at = [](const std::vector<unsigned char>& pixels, float hudX, float hudY) {
+        const int x = int(hudX / 800.0f * testgl::WindowWidth);
+        const int y = int(hudY / 600.0f * testgl::WindowHeight);
+        return &pixels[std::size_t((y * testgl::WindowWidth + x) * 4)];
+    };
+    const auto normal = hudPixels(1.0f, [&] { hud.drawMenu(view, 1.0f); });
+    const unsigned char* backdrop = at(normal, 790.0f, 590.0f);
+    EXPECT_LT(backdrop[0], 120) << "the frame behind is darkened";
+    const unsigned char* row = at(normal, 740.0f, 462.0f); // the first item's row, right of its text
+    EXPECT_GT(row[0], backdrop[0] + 40);
+    EXPECT_GT(row[0], row[2] + 20) << "lit warm";
+    EXPECT_LT(at(normal, 740.0f, 438.0f)[0], backdrop[0] + 5) << "the next row is not lit";
+    const int mark = at(normal, 700.0f, 230.0f)[0];
+    EXPECT_EQ(at(normal, 630.0f, 160.0f)[0], 0) << "the square is black";
+    EXPECT_GT(mark, 0);
+    const auto brighter = hudPixels(1.0f, [&] { hud.drawMenu(view, 3.0f); });
+    EXPECT_GT(at(brighter, 700.0f, 230.0f)[0], mark + 10);
+
+    GLint program = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    GLfloat exposure = -1.0f;
+    glGetUniformfv(shader->program, glGetUniformLocation(shader->program, "windowExposure"), &exposure);
+    EXPECT_EQ(exposure, 0.0f);
+}
+
 } // namespace

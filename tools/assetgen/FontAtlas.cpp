@@ -10,6 +10,10 @@
 
 namespace assetgen {
 
+namespace {
+constexpr int SolidGlyph = 1;
+}
+
 Image makeFontAtlas(const std::filesystem::path& fontFile, int cellSize)
 {
     std::ifstream in(fontFile, std::ios::binary);
@@ -83,6 +87,13 @@ Image makeFontAtlas(const std::filesystem::path& fontFile, int cellSize)
             for (int x = 0; x < cellSize; ++x) {
                 atlas.at(cellX + x, cellY + y)[3] = coverage[static_cast<std::size_t>(y * cellSize + x)];
             }
+        }
+    }
+    // Code 1: a solid block, the menu's backdrop and highlight. Row 0 holds no other glyph, so
+    // filtering at the edges of the text's cells never reaches it.
+    for (int y = 0; y < cellSize; ++y) {
+        for (int x = 0; x < cellSize; ++x) {
+            atlas.at(SolidGlyph * cellSize + x, y)[3] = 255;
         }
     }
     return atlas;
