@@ -64,11 +64,14 @@ void FrameLoop::readInput()
     // The walk starts with the measured frames; during the warm-up the player stands.
     if (files.script && !warming_)
         files.script->feed(parts_.input, parts_.window, benchmarking_ ? measuredFrame_ : frame_);
-    command_ = parts_.input.processInput(files.replay ? nullptr : parts_.window);
+    command_ = parts_.input.processInput(files.replay ? nullptr : parts_.window, deltaTime_);
     if (parts_.menu && parts_.menuEffects) {
         for (const MenuResult& result : parts_.input.takeMenuResults())
             parts_.menuEffects->act(result, parts_.menu->settings(), glfwGetTime());
         parts_.menuEffects->followMenu(parts_.menu->isOpen());
+        // The pause screen shows the last game and the player's records as they stand.
+        if (parts_.records && parts_.menu->isOpen())
+            parts_.menu->setRecordLines(parts_.records->recordLines());
     }
     phases_.mark(FramePhase::Input);
 }

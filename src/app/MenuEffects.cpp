@@ -63,6 +63,10 @@ void MenuEffects::apply(const Settings& s)
         targets_.renderer.setBrightness(s.brightness);
     if (targets_.game && (s.musicVolume != was.musicVolume || s.effectsVolume != was.effectsVolume || s.mute != was.mute))
         targets_.game->setSoundVolumes(s.mute ? audio::Volumes{0.0f, 0.0f} : audio::Volumes{s.musicVolume, s.effectsVolume});
+    if (targets_.game && s.captions != was.captions)
+        targets_.game->setCaptions(s.captions);
+    if (!(s.gamepad == was.gamepad))
+        targets_.input.setGamepadSettings(s.gamepad);
     if (window && s.vsync != was.vsync)
         glfwSwapInterval(s.vsync ? 1 : 0);
     if (s.fullscreen != targets_.windowMode.fullscreen())

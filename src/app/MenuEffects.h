@@ -1,8 +1,8 @@
 // What the pause menu's results do to the running game: the settings taken at once where the
-// engine can (mouse, camera, brightness, sound, vsync, full screen, keys), the changed keys
-// written to the player's own settings file, resume, restart and quit, and the cursor shown
-// while the menu is open. Render scale, bloom quality and antialiasing size the frame's
-// targets, made at start-up: they are saved and taken at the next start.
+// engine can (mouse, camera, brightness, sound, captions, the pad, vsync, full screen, keys),
+// the changed keys written to the player's own settings file, resume, restart and quit, and the
+// cursor shown while the menu is open. Antialiasing sizes the frame's targets and headphone mixing is the
+// sound device's, both made at start-up: they are saved and taken at the next start.
 #pragma once
 
 #include "app/Menu.h"

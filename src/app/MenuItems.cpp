@@ -1,6 +1,7 @@
 #include "app/MenuItems.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -13,16 +14,28 @@ std::string fixed(float value, int decimals)
     return text;
 }
 
+// Where an item's value lives in the settings: a member, or one of a member's.
+using FloatField = std::function<float&(Settings&)>;
+using BoolField = std::function<bool&(Settings&)>;
+
 // A value from low to high in steps; a step from a value between two lands on the nearer.
-OptionItem slider(const char* label, SettingsKey key, float Settings::*field, float low, float high, float step,
+OptionItem slider(const char* label, SettingsKey key, FloatField field, float low, float high, float step,
                   int decimals, bool nextStart = false)
 {
-    return {label, std::move(key), [field, decimals](const Settings& s) { return fixed(s.*field, decimals); },
+    return {label, std::move(key),
+            [field, decimals](const Settings& s) { return fixed(field(const_cast<Settings&>(s)), decimals); },
             [=](Settings& s, int direction) {
-                const float next = std::round((s.*field + float(direction) * step) / step) * step;
-                s.*field = std::clamp(next, low, high);
+                const float next = std::round((field(s) + float(direction) * step) / step) * step;
+                field(s) = std::clamp(next, low, high);
             },
             false, nextStart};
+}
+
+OptionItem slider(const char* label, SettingsKey key, float Settings::*member, float low, float high, float step,
+                  int decimals, bool nextStart = false)
+{
+    return slider(label, std::move(key), [member](Settings& s) -> float& { return s.*member; }, low, high, step,
+                  decimals, nextStart);
 }
 
 // 0..1 shown as a percentage.
@@ -38,6 +51,26 @@ OptionItem toggle(const char* label, SettingsKey key, bool Settings::*field, con
 {
     return {label, std::move(key), [=](const Settings& s) { return std::string(s.*field ? on : off); },
             [field](Settings& s, int) { s.*field = !(s.*field); }, true, nextStart};
+}
+
+OptionItem toggle(const char* label, SettingsKey key, const BoolField& field)
+{
+    return {label, std::move(key), [field](const Settings& s) { return std::string(field(const_cast<Settings&>(s)) ? "on" : "off"); },
+            [field](Settings& s, int) { field(s) = !field(s); }, true, false};
+}
+
+// Headphone mixing is the sound device's, opened with the game.
+OptionItem hrtfChoice()
+{
+    static constexpr std::array<audio::Hrtf, 3> order = {audio::Hrtf::Auto, audio::Hrtf::On, audio::Hrtf::Off};
+    return {"Headphone 3D sound", {"audio", "hrtf"},
+            [](const Settings& s) { return std::string(s.hrtf == audio::Hrtf::On ? "on" : s.hrtf == audio::Hrtf::Off ? "off" : "auto"); },
+            [](Settings& s, int direction) {
+                const auto at = std::find(order.begin(), order.end(), s.hrtf);
+                const int i = int(at - order.begin());
+                s.hrtf = order[std::size_t((i + direction + 3) % 3)];
+            },
+            true, true};
 }
 
 OptionItem choice(const char* label, SettingsKey key, int Settings::*field, std::vector<int> values,
@@ -72,6 +105,16 @@ const std::vector<OptionItem>& optionItems()
         slider("Render scale", {"window", "render_scale"}, &Settings::renderScale, 0.25f, 1.0f, 0.25f, 2, true),
         toggle("Bloom quality", {"window", "bloom_quality"}, &Settings::halfBloom, "full", "half", true),
         choice("Antialiasing", {"window", "antialiasing"}, &Settings::antialiasing, {0, 2, 4, 8}, true),
+        toggle("Captions", {"audio", "captions"}, &Settings::captions),
+        hrtfChoice(),
+        toggle("Gamepad", {"gamepad", "enabled"}, [](Settings& s) -> bool& { return s.gamepad.enabled; }),
+        slider("Pad dead zone", {"gamepad", "deadzone"}, [](Settings& s) -> float& { return s.gamepad.deadZone; },
+               0.0f, 0.9f, 0.05f, 2),
+        slider("Pad look speed", {"gamepad", "look_sensitivity"},
+               [](Settings& s) -> float& { return s.gamepad.lookSensitivity; }, 0.1f, 10.0f, 0.1f, 1),
+        slider("Pad look curve", {"gamepad", "look_curve"}, [](Settings& s) -> float& { return s.gamepad.lookCurve; },
+               1.0f, 5.0f, 0.5f, 1),
+        toggle("Pad invert Y", {"gamepad", "invert_y"}, [](Settings& s) -> bool& { return s.gamepad.invertY; }),
     };
     return items;
 }
@@ -81,6 +124,9 @@ const std::vector<SettingsKey>& keysNotInMenu()
     static const std::vector<SettingsKey> keys = {
         {"window", "width"},     {"window", "height"}, {"window", "refresh_rate"}, {"window", "title"},
         {"window", "freeCamera"}, {"camera", "near"},  {"camera", "far"},
+        // The pad's buttons are named in the file (GLFW's names; several to one action).
+        {"gamepad", "jump"}, {"gamepad", "crouch"}, {"gamepad", "sprint"}, {"gamepad", "pause"},
+        {"gamepad", "reset_camera"}, {"gamepad", "menu_choose"}, {"gamepad", "menu_back"},
     };
     return keys;
 }

@@ -14,6 +14,7 @@ public:
     explicit PadInput(const GamepadSettings& settings) : settings_(settings) {}
 
     const GamepadSettings& settings() const { return settings_; }
+    void setSettings(const GamepadSettings& settings) { settings_ = settings; }
 
     // Scripted and replayed pad events; they stand until changed, like a held key.
     void scriptButton(int button, bool down);

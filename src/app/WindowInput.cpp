@@ -145,7 +145,7 @@ void WindowInput::iconifyEvent(bool iconified)
     iconified_ = true;
 }
 
-PlayerCommand WindowInput::processInput(GLFWwindow* window)
+PlayerCommand WindowInput::processInput(GLFWwindow* window, float frameSeconds)
 {
     if ((focusLost_ || iconified_ || padRemoved_) && context_.game) {
         context_.game->setPaused(true);
@@ -158,6 +158,18 @@ PlayerCommand WindowInput::processInput(GLFWwindow* window)
     // The pause key acts on its release: so does the pad's.
     if (pad_.released(PadPause))
         togglePause();
+    // In a menu the pad moves, chooses and goes back; what it held as the menu opened is not a press.
+    if (menuOpen()) {
+        if (padInMenu_) {
+            for (const MenuCommand command : padMenu_.next(pad, frameSeconds))
+                menuCommand(command);
+        } else {
+            padMenu_.reset(pad);
+            padInMenu_ = true;
+        }
+    } else {
+        padInMenu_ = false;
+    }
     // Pointing selects: the cursor is read once a frame, and only a move changes the selection.
     if (menuOpen() && window) {
         double x = 0.0;
@@ -178,6 +190,14 @@ PlayerCommand WindowInput::processInput(GLFWwindow* window)
     }
     keyTaps_.clear();
     return command;
+}
+
+void WindowInput::setGamepadSettings(const GamepadSettings& settings)
+{
+    context_.gamepad = settings;
+    pad_.setSettings(settings);
+    padMenu_ = PadMenuReader(settings);
+    padInMenu_ = false;
 }
 
 void WindowInput::togglePause()

@@ -6,10 +6,11 @@
 // reading (app/PadInput) joins the keys' command once per frame.
 #pragma once
 
+#include "app/GamepadMenu.h"
 #include "app/GamepadSettings.h"
 #include "app/KeyTaps.h"
-#include "app/PadInput.h"
 #include "app/MenuCommand.h"
+#include "app/PadInput.h"
 #include "app/Settings.h"
 #include "game/PlayerCommand.h"
 #include "render/FrameTargets.h"
@@ -41,7 +42,8 @@ struct InputContext {
 
 class WindowInput {
 public:
-    explicit WindowInput(const InputContext& context) : context_(context), pad_(context.gamepad) {}
+    explicit WindowInput(const InputContext& context)
+        : context_(context), pad_(context.gamepad), padMenu_(context.gamepad) {}
     // The game the keys act on, once there is one (none while it is built or after it is gone).
     void setGame(Game* game) { context_.game = game; }
     // The pause menu: pausing opens it, and while it is open the keys, the wheel and the mouse
@@ -54,6 +56,7 @@ public:
     // The menu's changes to the keys and the mouse, from the next event on.
     void setBindings(const KeyBindings& keys) { context_.keys = keys; }
     void setInvertY(bool invertY) { context_.invertY = invertY; }
+    void setGamepadSettings(const GamepadSettings& settings);
     // The window points at it.
     WindowInput(const WindowInput&) = delete;
     WindowInput& operator=(const WindowInput&) = delete;
@@ -96,7 +99,8 @@ public:
 
     // Once per frame: the player's command from the held keys (keys tapped since the last frame
     // count as held for this one). An empty command while the game is paused.
-    PlayerCommand processInput(GLFWwindow* window);
+    // frameSeconds: the last frame's length, for the pad's held-direction repeat in menus.
+    PlayerCommand processInput(GLFWwindow* window, float frameSeconds = 0.0f);
 
     // Held down by scripted input; processInput treats it like a real key press.
     void setScriptedKey(int key, bool down);
@@ -139,6 +143,8 @@ private:
     bool iconified_ = false;
     PixelSize framebufferSize_;
     PadInput pad_;
+    PadMenuReader padMenu_;
+    bool padInMenu_ = false; // the pad's reader has been reset for the open menu
     GamepadDevices* devices_ = nullptr;
     bool padRemoved_ = false;
     bool padStandPending_ = false; // the crouch button let go where standing up was blocked

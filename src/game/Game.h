@@ -124,6 +124,8 @@ public:
     // The player's loudness for the sounds started from now on. A music volume that changes
     // starts the music again at it, as a sound's loudness is fixed when it starts.
     void setSoundVolumes(const audio::Volumes& volumes);
+    // Text lines for the ghosts' sounds, from the next frame on.
+    void setCaptions(bool on) { captionsOn_ = on; }
     // Lets go of the sound device at once (the display is lost and the process ends).
     void closeSound();
 
