@@ -3,6 +3,7 @@
 #include "SmallGame.h"
 #include "app/InputRecording.h"
 #include "app/KeyNames.h"
+#include "app/Menu.h"
 #include "app/RunOptions.h"
 #include "app/ScriptedInput.h"
 #include "app/Settings.h"
@@ -274,3 +275,38 @@ TEST_F(PadPlaysTheGame, ADisabledPadDoesNothing)
 }
 
 } // namespace
+
+// Start opens the menu as P does; held as it opens, neither Start nor A counts as a press in it.
+// The D-pad moves, A chooses, B backs out, and Start closes it from any screen.
+TEST_F(PadPlaysTheGame, StartOpensTheMenuAndThePadMovesThroughIt)
+{
+    Menu menu{Settings{}};
+    input.setMenu(&menu);
+    const auto hold = [&](int button, bool down) {
+        input.pad().scriptButton(button, down);
+        frame();
+    };
+    hold(GLFW_GAMEPAD_BUTTON_START, true);
+    hold(GLFW_GAMEPAD_BUTTON_START, false);
+    ASSERT_TRUE(game.isPaused());
+    ASSERT_TRUE(menu.isOpen());
+    EXPECT_EQ(menu.selected(), 0);
+    hold(GLFW_GAMEPAD_BUTTON_DPAD_DOWN, true);
+    hold(GLFW_GAMEPAD_BUTTON_DPAD_DOWN, false);
+    EXPECT_EQ(menu.selected(), 1);
+    hold(GLFW_GAMEPAD_BUTTON_A, true);
+    hold(GLFW_GAMEPAD_BUTTON_A, false);
+    EXPECT_EQ(menu.screen(), MenuScreen::Options);
+    hold(GLFW_GAMEPAD_BUTTON_B, true);
+    hold(GLFW_GAMEPAD_BUTTON_B, false);
+    EXPECT_EQ(menu.screen(), MenuScreen::Pause);
+    hold(GLFW_GAMEPAD_BUTTON_A, true);
+    hold(GLFW_GAMEPAD_BUTTON_A, false);
+    hold(GLFW_GAMEPAD_BUTTON_START, true);
+    hold(GLFW_GAMEPAD_BUTTON_START, false);
+    EXPECT_FALSE(menu.isOpen());
+    const auto results = input.takeMenuResults();
+    ASSERT_FALSE(results.empty());
+    EXPECT_EQ(results.back().action, MenuAction::Resume);
+    input.setMenu(nullptr);
+}

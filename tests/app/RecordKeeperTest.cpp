@@ -30,7 +30,8 @@ struct Kept {
     PlayerRecords file;
     std::vector<PlayerRecords> saves;
     RecordKeeper keeper{PlayerRecords{}, [this](const GameResult& result) {
-                            RecordsUpdate update{.result = addResult(file, result)};
+                            RecordsUpdate update;
+                            update.result = addResult(file, result);
                             update.records = file;
                             saves.push_back(file);
                             return update;
