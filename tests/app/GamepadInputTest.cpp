@@ -274,8 +274,6 @@ TEST_F(PadPlaysTheGame, ADisabledPadDoesNothing)
     EXPECT_FALSE(c.jump);
 }
 
-} // namespace
-
 // Start opens the menu as P does; held as it opens, neither Start nor A counts as a press in it.
 // The D-pad moves, A chooses, B backs out, and Start closes it from any screen.
 TEST_F(PadPlaysTheGame, StartOpensTheMenuAndThePadMovesThroughIt)
@@ -310,3 +308,5 @@ TEST_F(PadPlaysTheGame, StartOpensTheMenuAndThePadMovesThroughIt)
     EXPECT_EQ(results.back().action, MenuAction::Resume);
     input.setMenu(nullptr);
 }
+
+} // namespace

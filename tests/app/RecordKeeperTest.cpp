@@ -136,7 +136,9 @@ TEST(RecordKeeper, AFailedSaveIsSaidOnceAndTheRecordsStillCount)
     int attempts = 0;
     RecordKeeper keeper(PlayerRecords{100, 4, 1, 400}, [&attempts](const GameResult&) {
         ++attempts;
-        return RecordsUpdate{.error = "in '/x/records': Read-only file system"};
+        RecordsUpdate refused;
+        refused.error = "in '/x/records': Read-only file system";
+        return refused;
     });
     testing::internal::CaptureStdout();
     for (std::uint64_t game = 0; game < 3; ++game) {
