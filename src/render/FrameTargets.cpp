@@ -28,13 +28,16 @@ PixelSize bloomSize(PixelSize scene, BloomQuality quality)
 {
     if (quality == BloomQuality::Full)
         return scene;
+    // The chain's largest level, like half: a half-size copy, rounded up.
     return {std::max(1, (scene.width + 1) / 2), std::max(1, (scene.height + 1) / 2)};
 }
 
 FrameTargets::FrameTargets(PixelSize window, const RenderQuality& quality)
     : window_(window), scene_(scaledSize(window, quality.renderScale)), bloom_(bloomSize(scene_, quality.bloom)),
       quality_(quality), hdr_(createHdrFramebuffer(scene_.width, scene_.height, quality.samples)),
-      pingpong_(createPingPongFramebuffers(bloom_.width, bloom_.height))
+      pingpong_(quality.bloom == BloomQuality::Chain ? PingPongTargets{}
+                                                      : createPingPongFramebuffers(bloom_.width, bloom_.height)),
+      chain_(quality.bloom == BloomQuality::Chain ? createBloomChain(scene_.width, scene_.height) : BloomChainTargets{})
 {
 }
 
@@ -42,7 +45,8 @@ FrameTargets::~FrameTargets() { release(); }
 
 FrameTargets::FrameTargets(FrameTargets&& other) noexcept
     : window_(other.window_), scene_(other.scene_), bloom_(other.bloom_), quality_(other.quality_),
-      hdr_(std::exchange(other.hdr_, HdrTargets{})), pingpong_(std::exchange(other.pingpong_, PingPongTargets{}))
+      hdr_(std::exchange(other.hdr_, HdrTargets{})), pingpong_(std::exchange(other.pingpong_, PingPongTargets{})),
+      chain_(std::exchange(other.chain_, BloomChainTargets{}))
 {
 }
 
@@ -56,6 +60,7 @@ FrameTargets& FrameTargets::operator=(FrameTargets&& other) noexcept
         quality_ = other.quality_;
         hdr_ = std::exchange(other.hdr_, HdrTargets{});
         pingpong_ = std::exchange(other.pingpong_, PingPongTargets{});
+        chain_ = std::exchange(other.chain_, BloomChainTargets{});
     }
     return *this;
 }
@@ -66,6 +71,8 @@ void FrameTargets::release()
         destroyHdrFramebuffer(hdr_);
     if (pingpong_.framebuffers[0] != 0)
         destroyPingPongFramebuffers(pingpong_);
+    if (chain_.framebuffers[0] != 0)
+        destroyBloomChain(chain_);
 }
 
 void FrameTargets::beginScene() const
@@ -83,18 +90,23 @@ void FrameTargets::beginScene() const
     glClear(GL_DEPTH_BUFFER_BIT);
 }
 
-void FrameTargets::composite(Shader& blurShader, Shader& compositeShader, GLuint quadVao) const
+void FrameTargets::composite(const PostProcessPrograms& programs, GLuint quadVao) const
 {
     resolveHdrFramebuffer(hdr_);
-    glViewport(0, 0, bloom_.width, bloom_.height);
-    const bool horizontal =
-        blurBrightPart(blurShader, quadVao, hdr_.brightColorTexture, pingpong_.framebuffers, pingpong_.textures,
-                       quality_.bloom);
+    GLuint glow = 0;
+    if (quality_.bloom == BloomQuality::Chain && programs.chain) {
+        runBloomChain(*programs.chain, quadVao, hdr_.brightColorTexture, chain_);
+        glow = chain_.textures[0];
+    } else {
+        glViewport(0, 0, bloom_.width, bloom_.height);
+        const bool horizontal = blurBrightPart(programs.blur, quadVao, hdr_.brightColorTexture, pingpong_.framebuffers,
+                                               pingpong_.textures, quality_.bloom);
+        glow = horizontal ? pingpong_.textures[0] : pingpong_.textures[1];
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, window_.width, window_.height);
     glDisable(GL_DEPTH_TEST);
     glClearColor(ClearGrey[0], ClearGrey[1], ClearGrey[2], ClearGrey[3]);
     glClear(GL_COLOR_BUFFER_BIT);
-    compositeScene(compositeShader, quadVao, hdr_.sceneColorTexture,
-                   horizontal ? pingpong_.textures[0] : pingpong_.textures[1]);
+    compositeScene(programs.composite, quadVao, hdr_.sceneColorTexture, glow);
 }

@@ -31,7 +31,8 @@ const Key kKeys[] = {
     {"input", "crouch", "C"},        {"input", "reset_camera", "Y"},   {"input", "pause", "P"},
     {"audio", "music_volume", "1"},
     {"audio", "effects_volume", "1"}, {"audio", "mute", "false"},
-    {"window", "vsync", "true"},     {"window", "render_scale", "1"},  {"window", "bloom_quality", "full"},
+    {"window", "vsync", "true"},     {"window", "render_scale", "1"},  {"window", "bloom_quality", "auto"},
+    {"window", "dynamic_resolution", "auto"}, {"window", "frame_time_target_ms", "30"},
 };
 
 TEST(SettingsFile, HoldsEveryKeyAtItsDefault)

@@ -62,6 +62,9 @@ std::vector<ProgramContract> contracts(bool freeCamera)
         {"composite", f.composite, {"screenTexture", "bloomTexture", "brightness"}, PerFrame},
         {"blur", f.blur, {"screenTexture", "horizontal", "sourceStride"}, PerFrame},
         {"text", f.text, {"textureSampler", "tint", "windowExposure"}, PerFrame},
+        {"chainFirstDown", f.chainFirstDown, {"screenTexture"}, PerFrame},
+        {"chainDown", f.chainDown, {"screenTexture"}, PerFrame},
+        {"chainUp", f.chainUp, {"screenTexture"}, PerFrame},
     };
 }
 
