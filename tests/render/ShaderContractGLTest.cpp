@@ -170,7 +170,7 @@ TEST_F(ShaderContractGLTest, TheShaderFolderHoldsExactlyTheFilesBothModesUse)
     for (const auto& entry : std::filesystem::directory_iterator(projectDir() / "assets" / "shader"))
         present.insert(entry.path().filename().string());
     EXPECT_EQ(present, used);
-    EXPECT_EQ(used.size(), 15u);
+    EXPECT_EQ(used.size(), 18u);
 }
 
 TEST_F(ShaderContractGLTest, BuiltinRegistryProgramsBuildCleanly)
