@@ -3,6 +3,7 @@
 // player asked it to ignore. Never by a signal, never with OpenAL's "device not closed" or an
 // assertion.
 #include "support/GameDir.h"
+#include "support/GameDisplay.h"
 
 #include <gtest/gtest.h>
 
