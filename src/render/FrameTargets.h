@@ -57,11 +57,15 @@ public:
     const HdrTargets& hdr() const { return hdr_; }
     const PingPongTargets& pingpong() const { return pingpong_; } // none with chain
     const BloomChainTargets& chain() const { return chain_; }     // only with chain
+    // Only for a scene smaller than the window: the composite's picture at the scene's size,
+    // enlarged onto the window by one linear blit.
+    GLuint smallPictureFramebuffer() const { return smallPicture_.framebuffer; }
 
     // Binds the scene target, sets its viewport, clears colour and depth.
     void beginScene() const;
     // Resolves the scene's samples, blurs its bright part and composites both onto the
-    // window's framebuffer, which is left bound with the window's viewport.
+    // window's framebuffer (a smaller scene at its own size, then enlarged), which is left
+    // bound with the window's viewport.
     // The chain's programs are needed only with bloom_quality = chain.
     void composite(const PostProcessPrograms& programs, GLuint quadVao) const;
     void composite(Shader& blurShader, Shader& compositeShader, GLuint quadVao) const
@@ -79,4 +83,8 @@ private:
     HdrTargets hdr_;
     PingPongTargets pingpong_;
     BloomChainTargets chain_;
+    struct SmallPicture {
+        GLuint framebuffer = 0;
+        GLuint texture = 0; // RGBA8, what the composite writes
+    } smallPicture_;
 };

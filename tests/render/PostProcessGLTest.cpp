@@ -255,6 +255,8 @@ TEST_F(PostProcessGLTest, TargetsMadeAnewAtEachScaleFreeTheOldOnes)
     for (float scale : {0.5f, 0.25f, 1.0f, 0.5625f}) {
         std::vector<GLuint> oldFramebuffers(std::begin(targets->chain().framebuffers), std::end(targets->chain().framebuffers));
         oldFramebuffers.push_back(targets->hdr().framebuffer);
+        if (targets->smallPictureFramebuffer() != 0)
+            oldFramebuffers.push_back(targets->smallPictureFramebuffer());
         std::vector<GLuint> oldTextures(std::begin(targets->chain().textures), std::end(targets->chain().textures));
         oldTextures.push_back(targets->hdr().sceneColorTexture);
         oldTextures.push_back(targets->hdr().brightColorTexture);
@@ -268,6 +270,7 @@ TEST_F(PostProcessGLTest, TargetsMadeAnewAtEachScaleFreeTheOldOnes)
         targets.emplace(PixelSize{64, 40}, RenderQuality{0, scale, BloomQuality::Chain});
         ASSERT_TRUE(targets->complete()) << scale;
         EXPECT_EQ(targets->scene(), scaledSize({64, 40}, scale));
+        EXPECT_EQ(targets->smallPictureFramebuffer() != 0, scale < 1.0f) << "a picture to enlarge only when smaller";
         targets->beginScene();
     }
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
