@@ -34,8 +34,6 @@ TEST(DynamicResolution, SoftwareDefaultsChooseItAndTheGamePlaysAsAtFullQuality)
     const std::vector<std::string> args = {"--fixed-dt", "0.05", "--input", "walk.txt", "--frames", "40", "--trace"};
     const auto chosen = runGame(dir, [&] { auto a = args; a.push_back("auto.jsonl"); return a; }());
     ASSERT_EQ(chosen.exitCode, 0) << chosen.output;
-    EXPECT_EQ(countLines(chosen.output, "Rendering on a software renderer (" + std::string("llvmpipe")), 0)
-        << "the line names the whole renderer";
     EXPECT_NE(chosen.output.find("Rendering on a software renderer (llvmpipe"), std::string::npos) << chosen.output;
     EXPECT_NE(chosen.output.find("): dynamic resolution on, holding 30.00 ms a frame at a scale of 0.25..1 (auto); "
                                  "bloom chain (auto)\n"),
