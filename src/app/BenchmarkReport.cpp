@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 namespace {
 
@@ -83,6 +84,28 @@ void BenchmarkReport::noteEventFrame(BenchmarkEvent event, double wallMs)
     slowest = std::max(slowest, wallMs);
 }
 
+namespace {
+
+// {"median":m,"histogram":{"0.5000":n,...},"perFrame":[...]}, the histogram smallest first.
+std::string renderScaleJson(const std::vector<FrameTiming>& frames)
+{
+    std::map<float, long> counts;
+    std::vector<double> scales;
+    std::string perFrame;
+    for (const FrameTiming& f : frames) {
+        ++counts[f.renderScale];
+        scales.push_back(f.renderScale);
+        perFrame += (perFrame.empty() ? "" : ",") + number(f.renderScale, 4);
+    }
+    std::string histogram;
+    for (const auto& [scale, count] : counts)
+        histogram += (histogram.empty() ? "\"" : ",\"") + number(scale, 4) + "\":" + std::to_string(count);
+    return "{\"median\":" + number(percentilesOf(std::move(scales)).median, 4) + ",\"histogram\":{" + histogram
+        + "},\"perFrame\":[" + perFrame + "]}";
+}
+
+} // namespace
+
 std::string benchmarkJson(const BenchmarkReport& report)
 {
     std::vector<double> frameMs;
@@ -110,6 +133,8 @@ std::string benchmarkJson(const BenchmarkReport& report)
         out += ",\"eventFrameMs\":{\"burst\":" + number(e[0], 3) + ",\"reset\":" + number(e[1], 3) +
                ",\"spawn\":" + number(e[2], 3) + "}";
     }
+    if (report.reportScale)
+        out += ",\"renderScale\":" + renderScaleJson(report.frames);
     out += ",\"phaseCpuMs\":" + phaseMediansJson(report.frames, [](const FrameTiming& f) { return f.cpuMs; });
     out += ",\"phaseWallMs\":" + phaseMediansJson(report.frames, [](const FrameTiming& f) { return f.wallPhaseMs; });
     return out + "}";

@@ -22,6 +22,7 @@ struct FrameTiming {
     double wallMs = 0.0;
     std::array<double, FramePhaseCount> cpuMs{};  // this thread's CPU time in each phase
     std::array<double, FramePhaseCount> wallPhaseMs{};
+    float renderScale = 1.0f; // what the scene was drawn at
 };
 
 struct Percentiles {
@@ -50,6 +51,8 @@ struct BenchmarkReport {
     // The slowest measured frame that held each driven event (burst, reset, spawn), in
     // milliseconds; level runs only. They are among frames too: the percentiles include them.
     std::optional<std::array<double, BenchmarkEventCount>> eventFrameMs;
+    // With dynamic resolution or --render-scale: each frame's scale, and how many frames had each.
+    bool reportScale = false;
 
     void noteEventFrame(BenchmarkEvent event, double wallMs);
 };

@@ -66,30 +66,28 @@ void GLAPIENTRY glDebugCallback(GLenum source, GLenum type, GLuint id, GLenum se
     core::printLine(formatDebugMessage(source, type, id, severity, message));
 }
 
-std::string nextWindowTitle(const std::string& baseTitle, int& frameCount, float& fpsElapsed)
+std::string nextWindowTitle(const std::string& baseTitle, int& frameCount, float& fpsElapsed,
+                            std::optional<float> renderScale)
 {
     if (fpsElapsed < 1.0f)
         return {};
     char ms[64];
     std::snprintf(ms, sizeof ms, "%f", 1000.0 / frameCount);
     std::string title = baseTitle + " ... running on " + std::to_string(frameCount) + " FPS -> " + ms + "ms/frame ";
+    if (renderScale) {
+        char scale[32];
+        std::snprintf(scale, sizeof scale, "at scale %.2f ", static_cast<double>(*renderScale));
+        title += scale;
+    }
     fpsElapsed -= 1.0f;
     frameCount = 0;
     return title;
 }
 
-void updateWindowTitle(GLFWwindow* window, const Settings& settings, int& frameCount, float& fpsElapsed)
+void updateWindowTitle(GLFWwindow* window, const Settings& settings, int& frameCount, float& fpsElapsed,
+                       std::optional<float> renderScale)
 {
-    const std::string title = nextWindowTitle(settings.title, frameCount, fpsElapsed);
+    const std::string title = nextWindowTitle(settings.title, frameCount, fpsElapsed, renderScale);
     if (!title.empty())
         glfwSetWindowTitle(window, title.c_str());
-}
-
-std::string softwareRendererNotice(const std::string& renderer, const Settings& settings)
-{
-    const bool software = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos;
-    if (!software || (settings.renderScale <= 0.5f && settings.halfBloom))
-        return "";
-    return "No hardware GL driver found, drawing with Mesa's software renderer (" + renderer
-           + "); for more frames a second set render_scale = 0.5 and bloom_quality = half under [window]";
 }

@@ -4,6 +4,7 @@
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
+#include <optional>
 #include <string>
 
 struct Settings;
@@ -16,13 +17,10 @@ void GLAPIENTRY glDebugCallback(GLenum source, GLenum type, GLuint id, GLenum se
 std::string formatDebugMessage(GLenum source, GLenum type, GLuint id, GLenum severity, const char* message);
 
 // The title text shown after a second of frames; "" when less than a second has passed.
-// Reduces fpsElapsed by one second and resets frameCount when it builds a title.
-std::string nextWindowTitle(const std::string& baseTitle, int& frameCount, float& fpsElapsed);
+// Reduces fpsElapsed by one second and resets frameCount when it builds a title. With dynamic
+// resolution the scale the frames were drawn at follows the rate.
+std::string nextWindowTitle(const std::string& baseTitle, int& frameCount, float& fpsElapsed,
+                            std::optional<float> renderScale = std::nullopt);
 
-void updateWindowTitle(GLFWwindow* window, const Settings& settings, int& frameCount, float& fpsElapsed);
-
-// One line for a player on Mesa's software rasteriser (GL_RENDERER naming llvmpipe or
-// softpipe): what it is and the two settings that make it playable. "" for any other
-// renderer, and once the player uses both.
-std::string softwareRendererNotice(const std::string& renderer, const Settings& settings);
-
+void updateWindowTitle(GLFWwindow* window, const Settings& settings, int& frameCount, float& fpsElapsed,
+                       std::optional<float> renderScale = std::nullopt);

@@ -5,6 +5,7 @@
 #include "app/MenuEffects.h"
 #include "app/RecordKeeper.h"
 #include "app/RunFiles.h"
+#include "app/ResolutionController.h"
 #include "app/RunOptions.h"
 #include "app/Screenshot.h"
 #include "app/Settings.h"
@@ -20,7 +21,20 @@
 #include <GLFW/glfw3.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 #include <utility>
+
+namespace {
+
+std::string scaleText(float scale)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%.4f", static_cast<double>(scale));
+    return text;
+}
+
+} // namespace
 
 FrameLoop::FrameLoop(const FrameLoopParts& parts)
     : parts_(parts),
@@ -80,14 +94,19 @@ void FrameLoop::prepareTargets()
 {
     std::optional<FrameTargets>& targets = parts_.targets;
     const PixelSize size = parts_.framebufferSize;
+    RenderQuality quality = targets->quality();
+    if (parts_.resolution)
+        quality.renderScale = parts_.resolution->scale();
     // Full screen, back, or any other resize: the targets follow the window (never to
-    // nothing, as while it is iconified).
-    if (size != targets->window() && size.width > 0 && size.height > 0) {
+    // nothing, as while it is iconified); a step of dynamic resolution takes the same path.
+    const bool resized = size != targets->window() && size.width > 0 && size.height > 0;
+    if (resized || quality != targets->quality()) {
+        const PixelSize window = resized ? size : targets->window();
         targets.reset();
-        targets.emplace(size, parts_.quality);
-        parts_.camera.setAspect(static_cast<double>(size.width) / size.height);
+        targets.emplace(window, quality);
+        parts_.camera.setAspect(static_cast<double>(window.width) / window.height);
         if (!targets->complete() && exitCode_ == 0) {
-            core::printLine("ERROR: " + framebufferFailure(size));
+            core::printLine("ERROR: " + framebufferFailure(window));
             exitCode_ = 1;
             if (parts_.game)
                 parts_.game->stopTimers();
@@ -120,7 +139,11 @@ void FrameLoop::simulate()
         parts_.records->observe(game->snapshot(), game->rules().survivalSeconds, deltaTime_);
     TraceWriter* trace = parts_.files.trace.get();
     if (trace && game) {
-        trace->write(traceLine(frame_, parts_.clock.nowSeconds(), *game, parts_.camera));
+        std::string line = traceLine(frame_, parts_.clock.nowSeconds(), *game, parts_.camera);
+        // The scale only changes the picture; the game's own fields stay those of any other run.
+        if (parts_.reportScale)
+            line.insert(line.size() - 1, ",\"renderScale\":" + scaleText(parts_.targets->quality().renderScale));
+        trace->write(line);
         if (!trace->error().empty() && exitCode_ == 0) {
             core::printLine("ERROR: Failed to write trace file '" + parts_.options.tracePath + "': " + trace->error());
             exitCode_ = 1;
@@ -195,7 +218,11 @@ void FrameLoop::present()
         frameSeconds_ = static_cast<std::size_t>(frame_) < replay->frameSeconds.size() ? replay->frameSeconds[frame_] : 0.0;
     deltaTime_ = static_cast<float>(frameSeconds_);
     fpsElapsed_ += realDelta;
-    updateWindowTitle(parts_.window, parts_.settings, titleFrames_, fpsElapsed_);
+    const float drawnScale = parts_.targets->quality().renderScale;
+    if (parts_.resolution)
+        parts_.resolution->observe(realDelta * 1000.0, glfwGetTime());
+    updateWindowTitle(parts_.window, parts_.settings, titleFrames_, fpsElapsed_,
+                      parts_.reportScale ? std::optional<float>(drawnScale) : std::nullopt);
     if (replay || parts_.files.recorder)
         parts_.clock.advanceFrameBy(frameSeconds_);
     else
@@ -210,7 +237,8 @@ void FrameLoop::present()
         report.firstFrameSeconds = phases_.finishFrame().wallMs / 1000.0;
     }
     if (benchmarking_) {
-        const FrameTiming timing = phases_.finishFrame();
+        FrameTiming timing = phases_.finishFrame();
+        timing.renderScale = drawnScale;
         if (warming_) {
             ++report.warmupFrames;
         } else {

@@ -24,6 +24,7 @@ class RecordKeeper;
 class Menu;
 class MenuEffects;
 class Renderer;
+class ResolutionController;
 class StopSignals;
 class WindowInput;
 struct RunFiles;
@@ -48,10 +49,14 @@ struct FrameLoopParts {
     // The window's framebuffer size as its callback leaves it, and the targets made for it.
     const PixelSize& framebufferSize;
     std::optional<FrameTargets>& targets;
-    const RenderQuality& quality;
+    const RenderQuality& quality; // the first frame's
     // The pause menu and what its results do; none in benchmarks.
     Menu* menu = nullptr;
     MenuEffects* menuEffects = nullptr;
+    // With dynamic resolution, what picks each frame's scale from the frame times.
+    ResolutionController* resolution = nullptr;
+    // Traces and benchmarks say each frame's scale (dynamic resolution, or --render-scale).
+    bool reportScale = false;
     // Benchmark runs: the measured frames, and the first frame's figures, are added here.
     BenchmarkReport& report;
     double processStartMs = 0.0;
@@ -71,14 +76,16 @@ public:
     // Window events, stop signals, the script's events of this frame, then the held keys: the
     // player's command.
     void readInput();
-    // The targets made anew when the framebuffer changed size; the scene target bound and cleared.
+    // The targets made anew when the framebuffer changed size or dynamic resolution took a step;
+    // the scene target bound and cleared.
     void prepareTargets();
     // The game's step: the player's command, the fixed physics steps of the frame's time, the
     // update (none of them while paused); then the trace line.
     void simulate();
     // The frame as the game describes it, drawn and composited; the screenshot on the last frame.
     void draw();
-    // The frame's time, the title, the game clock, the swap, the benchmark's figures.
+    // The frame's time (dynamic resolution hears it), the title, the game clock, the swap, the
+    // benchmark's figures.
     void present();
 
     // 1 once an output could not be written, else 0.

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -59,20 +60,6 @@ OptionItem toggle(const char* label, SettingsKey key, const BoolField& field)
             [field](Settings& s, int) { field(s) = !field(s); }, true, false};
 }
 
-// Headphone mixing is the sound device's, opened with the game.
-OptionItem hrtfChoice()
-{
-    static constexpr std::array<audio::Hrtf, 3> order = {audio::Hrtf::Auto, audio::Hrtf::On, audio::Hrtf::Off};
-    return {"Headphone 3D sound", {"audio", "hrtf"},
-            [](const Settings& s) { return std::string(s.hrtf == audio::Hrtf::On ? "on" : s.hrtf == audio::Hrtf::Off ? "off" : "auto"); },
-            [](Settings& s, int direction) {
-                const auto at = std::find(order.begin(), order.end(), s.hrtf);
-                const int i = int(at - order.begin());
-                s.hrtf = order[std::size_t((i + direction + 3) % 3)];
-            },
-            true, true};
-}
-
 OptionItem choice(const char* label, SettingsKey key, int Settings::*field, std::vector<int> values,
                   bool nextStart = false)
 {
@@ -86,11 +73,33 @@ OptionItem choice(const char* label, SettingsKey key, int Settings::*field, std:
             true, nextStart};
 }
 
+// One of a few named values, in the order the list gives; Enter and Right go to the next.
+template <typename E, std::size_t N>
+OptionItem named(const char* label, SettingsKey key, E Settings::*field,
+                 const std::array<std::pair<E, const char*>, N>& values, bool nextStart)
+{
+    return {label, std::move(key),
+            [field, values](const Settings& s) {
+                for (const auto& [value, name] : values)
+                    if (s.*field == value)
+                        return std::string(name);
+                return std::string();
+            },
+            [field, values](Settings& s, int direction) {
+                std::size_t i = 0;
+                while (i < N && values[i].first != s.*field)
+                    ++i;
+                s.*field = values[(i % N + N + std::size_t(direction)) % N].first;
+            },
+            true, nextStart};
+}
+
 } // namespace
 
 const std::vector<OptionItem>& optionItems()
 {
-    // Render scale, bloom and antialiasing size the frame's targets, made at start-up.
+    // Render scale, bloom, dynamic resolution and antialiasing shape the frame's targets and the
+    // renderer, made at start-up; headphone mixing is the sound device's, opened with the game.
     static const std::vector<OptionItem> items = {
         slider("Mouse sensitivity", {"input", "sensitivity"}, &Settings::sensitivity, 0.05f, 1.0f, 0.05f, 2),
         toggle("Invert mouse Y", {"input", "invert_y"}, &Settings::invertY),
@@ -103,10 +112,26 @@ const std::vector<OptionItem>& optionItems()
         toggle("Vsync", {"window", "vsync"}, &Settings::vsync),
         toggle("Full screen", {"window", "fullscreen"}, &Settings::fullscreen),
         slider("Render scale", {"window", "render_scale"}, &Settings::renderScale, 0.25f, 1.0f, 0.25f, 2, true),
-        toggle("Bloom quality", {"window", "bloom_quality"}, &Settings::halfBloom, "full", "half", true),
+        named("Bloom quality", {"window", "bloom_quality"}, &Settings::bloomQuality,
+              std::array<std::pair<BloomSetting, const char*>, 4>{{{BloomSetting::Auto, "auto"},
+                                                                  {BloomSetting::Full, "full"},
+                                                                  {BloomSetting::Half, "half"},
+                                                                  {BloomSetting::Chain, "chain"}}},
+              true),
+        named("Dynamic resolution", {"window", "dynamic_resolution"}, &Settings::dynamicResolution,
+              std::array<std::pair<DynamicResolution, const char*>, 3>{{{DynamicResolution::Auto, "auto"},
+                                                                       {DynamicResolution::On, "on"},
+                                                                       {DynamicResolution::Off, "off"}}},
+              true),
+        slider("Frame time target (ms)", {"window", "frame_time_target_ms"}, &Settings::frameTimeTargetMs, 10.0f, 100.0f,
+               5.0f, 0, true),
         choice("Antialiasing", {"window", "antialiasing"}, &Settings::antialiasing, {0, 2, 4, 8}, true),
         toggle("Captions", {"audio", "captions"}, &Settings::captions),
-        hrtfChoice(),
+        named("Headphone 3D sound", {"audio", "hrtf"}, &Settings::hrtf,
+              std::array<std::pair<audio::Hrtf, const char*>, 3>{{{audio::Hrtf::Auto, "auto"},
+                                                                 {audio::Hrtf::On, "on"},
+                                                                 {audio::Hrtf::Off, "off"}}},
+              true),
         toggle("Gamepad", {"gamepad", "enabled"}, [](Settings& s) -> bool& { return s.gamepad.enabled; }),
         slider("Pad dead zone", {"gamepad", "deadzone"}, [](Settings& s) -> float& { return s.gamepad.deadZone; },
                0.0f, 0.9f, 0.05f, 2),

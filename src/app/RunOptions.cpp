@@ -79,6 +79,11 @@ ParsedOptions parseRunOptions(const std::vector<std::string>& args)
             if (!value(v) || !parseNumber(v, k) || k <= 0.0 || k > 1000.0)
                 return fail("--time-scale needs a factor above 0 and at most 1000");
             o.timeScale = k;
+        } else if (arg == "--render-scale") {
+            double scale = 0;
+            if (!value(v) || !parseNumber(v, scale) || scale < 0.25 || scale > 1.0)
+                return fail("--render-scale needs a fraction of the window, at least 0.25 and at most 1");
+            o.renderScale = static_cast<float>(scale);
         } else if (arg == "--write-settings") {
             o.writeSettings = true;
         } else if (arg == "--data-dir") {
@@ -138,6 +143,7 @@ std::string runOptionsHelp()
            "  --frames N         leave after N frames (N >= 1), as if the window had been closed\n"
            "  --fixed-dt S       every frame lasts exactly S seconds of game time (0.0001..1)\n"
            "  --time-scale K     the game clock (countdowns, ghost spawns) runs K times as fast\n"
+           "  --render-scale S   draw the scene at S of the window (0.25..1), dynamic resolution off\n"
            "                     (K above 0 and at most 1000)\n"
            "  --screenshot PATH  after the last frame, save the final image as a PNG\n"
            "  --input FILE       scripted input: key and mouse events at given frames\n"

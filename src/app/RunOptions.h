@@ -13,6 +13,7 @@ struct RunOptions {
     std::optional<long> frames;          // leave the loop after N frames
     std::optional<double> fixedDt;       // every frame lasts exactly this many seconds of game time
     double timeScale = 1.0;              // the game clock runs this many times as fast
+    std::optional<float> renderScale;    // the scene drawn at this fraction of the window, dynamic resolution off
     std::string screenshotPath;          // PNG of the last composited frame
     std::string inputPath;               // scripted input
     std::string tracePath;               // one JSON object per frame

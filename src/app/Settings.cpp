@@ -11,9 +11,25 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <sstream>
+#include <utility>
 
 namespace {
+
+constexpr std::pair<const char*, BloomSetting> BloomSettingNames[] = {
+    {"auto", BloomSetting::Auto}, {"full", BloomSetting::Full}, {"half", BloomSetting::Half}, {"chain", BloomSetting::Chain}};
+constexpr std::pair<const char*, DynamicResolution> DynamicResolutionNames[] = {
+    {"auto", DynamicResolution::Auto}, {"on", DynamicResolution::On}, {"off", DynamicResolution::Off}};
+
+template <typename Value, std::size_t N>
+std::optional<Value> namedValue(const std::pair<const char*, Value> (&names)[N], const std::string& text)
+{
+    for (const auto& [name, value] : names)
+        if (text == name)
+            return value;
+    return std::nullopt;
+}
 
 // A value the game cannot use is named once, with what it gets instead, so a typo in the file
 // never leaves the player with a window or camera that silently makes no sense.
@@ -108,8 +124,11 @@ void loadSettings(Settings& settings, const std::string& path, MissingSettings m
     settings.brightness = static_cast<float>(reader.GetReal("window", "brightness", defaults.brightness));
     settings.freeCamera = reader.GetBoolean("window", "freeCamera", defaults.freeCamera);
     settings.renderScale = static_cast<float>(reader.GetReal("window", "render_scale", defaults.renderScale));
-    const std::string bloomQuality = reader.Get("window", "bloom_quality", defaults.halfBloom ? "half" : "full");
-    settings.halfBloom = bloomQuality == "half";
+    const std::string bloomQuality = reader.Get("window", "bloom_quality", bloomSettingName(defaults.bloomQuality));
+    const std::string dynamicResolution =
+        reader.Get("window", "dynamic_resolution", dynamicResolutionName(defaults.dynamicResolution));
+    settings.frameTimeTargetMs =
+        static_cast<float>(reader.GetReal("window", "frame_time_target_ms", defaults.frameTimeTargetMs));
 
     // The rule: sizes and counts within what GL and GLFW accept; angles and planes finite, the
     // near plane short enough to sit in front of the game-mode far plane, far beyond near.
@@ -121,11 +140,21 @@ void loadSettings(Settings& settings, const std::string& path, MissingSettings m
                    "antialiasing");
     fallBackUnless(std::isfinite(settings.renderScale) && settings.renderScale >= 0.25f && settings.renderScale <= 1.0f,
                    settings.renderScale, defaults.renderScale, reader, "window", "render_scale");
-    if (bloomQuality != "full" && bloomQuality != "half") {
+    settings.bloomQuality = defaults.bloomQuality;
+    if (const auto named = namedValue(BloomSettingNames, bloomQuality))
+        settings.bloomQuality = *named;
+    else
         core::printLine("Ignoring settings value bloom_quality = " + core::printableText(bloomQuality) + "; using "
-                        + (defaults.halfBloom ? "half" : "full"));
-        settings.halfBloom = defaults.halfBloom;
-    }
+                        + bloomSettingName(defaults.bloomQuality));
+    settings.dynamicResolution = defaults.dynamicResolution;
+    if (const auto named = namedValue(DynamicResolutionNames, dynamicResolution))
+        settings.dynamicResolution = *named;
+    else
+        core::printLine("Ignoring settings value dynamic_resolution = " + core::printableText(dynamicResolution)
+                        + "; using " + dynamicResolutionName(defaults.dynamicResolution));
+    fallBackUnless(std::isfinite(settings.frameTimeTargetMs) && settings.frameTimeTargetMs >= 5.0f
+                       && settings.frameTimeTargetMs <= 1000.0f,
+                   settings.frameTimeTargetMs, defaults.frameTimeTargetMs, reader, "window", "frame_time_target_ms");
     fallBackUnless(std::isfinite(settings.brightness) && settings.brightness >= 0.0f, settings.brightness,
                    defaults.brightness, reader, "window", "brightness");
     fallBackUnless(std::isfinite(settings.fov) && settings.fov > 0.0f && settings.fov < 180.0f, settings.fov,
@@ -174,6 +203,22 @@ void loadSettings(Settings& settings, const std::string& path, MissingSettings m
                         + std::to_string(MaxTitleCharacters) + " characters; using " + defaults.title);
         settings.title = defaults.title;
     }
+}
+
+const char* bloomSettingName(BloomSetting bloom)
+{
+    for (const auto& [name, value] : BloomSettingNames)
+        if (value == bloom)
+            return name;
+    return "auto";
+}
+
+const char* dynamicResolutionName(DynamicResolution mode)
+{
+    for (const auto& [name, value] : DynamicResolutionNames)
+        if (value == mode)
+            return name;
+    return "auto";
 }
 
 float farPlaneFor(const Settings& settings) { return settings.freeCamera ? settings.far : 45.0f; }

@@ -1,6 +1,7 @@
 #include "app/WindowStartup.h"
 
 #include "app/Diagnostics.h"
+#include "app/RenderChoice.h"
 #include "app/Settings.h"
 #include "app/Startup.h"
 #include "app/WindowInput.h"
@@ -108,9 +109,6 @@ GLFWwindow* openWindow(const Settings& settings)
         failStartup("Failed to init framework");
         return nullptr;
     }
-    if (const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER)))
-        if (const std::string notice = softwareRendererNotice(renderer, settings); !notice.empty())
-            core::printLine(notice);
     return window;
 }
 
@@ -144,10 +142,15 @@ const PixelSize& watchFramebufferSize(GLFWwindow* window, WindowInput& input)
     return input.framebufferSize();
 }
 
-RenderQuality renderQualityFor(const Settings& settings)
+std::string glRendererName()
 {
-    RenderQuality quality{settings.antialiasing, settings.renderScale,
-                          settings.halfBloom ? BloomQuality::Half : BloomQuality::Full};
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return renderer ? renderer : "";
+}
+
+RenderQuality renderQualityFor(const Settings& settings, const RenderChoice& choice)
+{
+    RenderQuality quality{settings.antialiasing, choice.startScale, choice.bloom};
     if (const int most = supportedSamples(quality.samples); most != quality.samples) {
         core::printLine("Ignoring settings value antialiasing = " + std::to_string(quality.samples)
                         + " (this driver draws at most " + std::to_string(most) + " samples); using "

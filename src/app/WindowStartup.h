@@ -9,11 +9,12 @@
 struct GLFWwindow;
 class InputRecorder;
 class WindowInput;
+struct RenderChoice;
 struct Settings;
 
 // GLFW, the window with a 4.3 core debug context, GLEW, the debug callback and the framework's
-// check of the context; a player on a software rasteriser is told how to make it playable. On
-// failure the reason is reported as a start-up failure and the result is null.
+// check of the context. On failure the reason is reported as a start-up failure and the result
+// is null.
 GLFWwindow* openWindow(const Settings& settings);
 
 // The callbacks that feed the game the player's input, through input. A replay hears only its
@@ -25,8 +26,12 @@ void connectInput(GLFWwindow* window, WindowInput& input, InputRecorder* recorde
 // outlive the window.
 const PixelSize& watchFramebufferSize(GLFWwindow* window, WindowInput& input);
 
-// The render quality the settings ask for, the samples within what the driver offers.
-RenderQuality renderQualityFor(const Settings& settings);
+// The driver's GL_RENDERER, "" when it names none.
+std::string glRendererName();
+
+// The render quality of the first frame: the settings' samples within what the driver offers,
+// the chosen scale and bloom.
+RenderQuality renderQualityFor(const Settings& settings, const RenderChoice& choice);
 
 // Why the frame cannot be drawn when the targets for size are incomplete.
 std::string framebufferFailure(PixelSize size);

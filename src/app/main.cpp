@@ -9,6 +9,8 @@
 #include "app/GamepadMappings.h"
 #include "app/Menu.h"
 #include "app/MenuEffects.h"
+#include "app/RenderChoice.h"
+#include "app/ResolutionController.h"
 #include "app/RunFiles.h"
 #include "app/RunOptions.h"
 #include "app/RunRecords.h"
@@ -108,17 +110,25 @@ int main(int argc, char** argv)
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
 
-    const RenderQuality quality = renderQualityFor(settings);
+    const std::string glRenderer = glRendererName();
+    const RenderChoice choice = chooseRendering(settings, glRenderer, options.renderScale);
+    if (const std::string line = renderChoiceLine(choice, settings, glRenderer); !line.empty())
+        core::printLine(line);
+    const RenderQuality quality = renderQualityFor(settings, choice);
+    std::optional<ResolutionController> resolution;
+    if (choice.dynamicResolution)
+        resolution.emplace(ResolutionTuning{.targetMs = choice.targetMs}, choice.startScale);
     std::optional<FrameTargets> targets;
     targets.emplace(framebufferSize, quality);
     // Drawing into an incomplete framebuffer floods every frame with errors and shows nothing.
     if (!targets->complete())
         return failStartup(framebufferFailure(framebufferSize));
     // A reduced scene is scaled up under a HUD drawn at the window's own resolution.
-    const bool hudOverComposite = quality.renderScale < 1.0f;
+    const bool hudOverComposite = quality.renderScale < 1.0f || resolution.has_value();
 
     BenchmarkReport report;
     report.mode = bare ? "bare" : "level";
+    report.reportScale = resolution.has_value() || choice.pinnedScale.has_value();
     report.width = framebufferSize.width;
     report.height = framebufferSize.height;
     report.windowSeconds = (wallNowMs() - processStartMs) / 1000.0;
@@ -185,6 +195,8 @@ int main(int argc, char** argv)
                     .quality = quality,
                     .menu = benchmarking ? nullptr : &menu,
                     .menuEffects = benchmarking ? nullptr : &menuEffects,
+                    .resolution = resolution ? &*resolution : nullptr,
+                    .reportScale = resolution.has_value() || choice.pinnedScale.has_value(),
                     .report = report,
                     .processStartMs = processStartMs,
                     .records = records->keeper ? &*records->keeper : nullptr});

@@ -11,7 +11,8 @@ inline constexpr int BloomBlurPasses = 6;
 // of the six full-size ones (a Gaussian of 3.4 instead of 2.9 pixels).
 inline constexpr int HalfResolutionBlurPasses = 2;
 
-enum class BloomQuality { Full, Half };
+// Chain: the levels of render/BloomChain instead of the ping-pong passes.
+enum class BloomQuality { Full, Half, Chain };
 
 // Runs the passes on the active texture unit (unit 0 after the scene pass), into the bound
 // viewport. Half: the ping-pong targets are half the bright texture's size and the first pass

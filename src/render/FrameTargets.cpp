@@ -16,6 +16,22 @@ constexpr float ClearGrey[4] = {0.45f, 0.45f, 0.45f, 1.0f};
 constexpr float NightMist[4] = {0.010f, 0.014f, 0.022f, 1.0f};
 constexpr float NoGlow[4] = {0.0f, 0.0f, 0.0f, 1.0f};
 
+// The tone map and gamma curve cost as much per pixel as the rest of the composite: done at the
+// scene's size, the window's pixels cost one filtered fetch each in the blit.
+GLuint createSmallPicture(PixelSize size, GLuint& texture)
+{
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.width, size.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    return framebuffer;
+}
+
 } // namespace
 
 PixelSize scaledSize(PixelSize size, float scale)
@@ -28,21 +44,27 @@ PixelSize bloomSize(PixelSize scene, BloomQuality quality)
 {
     if (quality == BloomQuality::Full)
         return scene;
+    // The chain's largest level, like half: a half-size copy, rounded up.
     return {std::max(1, (scene.width + 1) / 2), std::max(1, (scene.height + 1) / 2)};
 }
 
 FrameTargets::FrameTargets(PixelSize window, const RenderQuality& quality)
     : window_(window), scene_(scaledSize(window, quality.renderScale)), bloom_(bloomSize(scene_, quality.bloom)),
       quality_(quality), hdr_(createHdrFramebuffer(scene_.width, scene_.height, quality.samples)),
-      pingpong_(createPingPongFramebuffers(bloom_.width, bloom_.height))
+      pingpong_(quality.bloom == BloomQuality::Chain ? PingPongTargets{}
+                                                      : createPingPongFramebuffers(bloom_.width, bloom_.height)),
+      chain_(quality.bloom == BloomQuality::Chain ? createBloomChain(scene_.width, scene_.height) : BloomChainTargets{})
 {
+    if (scene_ != window_ && hdr_.complete)
+        smallPicture_.framebuffer = createSmallPicture(scene_, smallPicture_.texture);
 }
 
 FrameTargets::~FrameTargets() { release(); }
 
 FrameTargets::FrameTargets(FrameTargets&& other) noexcept
     : window_(other.window_), scene_(other.scene_), bloom_(other.bloom_), quality_(other.quality_),
-      hdr_(std::exchange(other.hdr_, HdrTargets{})), pingpong_(std::exchange(other.pingpong_, PingPongTargets{}))
+      hdr_(std::exchange(other.hdr_, HdrTargets{})), pingpong_(std::exchange(other.pingpong_, PingPongTargets{})),
+      chain_(std::exchange(other.chain_, BloomChainTargets{})), smallPicture_(std::exchange(other.smallPicture_, {}))
 {
 }
 
@@ -56,6 +78,8 @@ FrameTargets& FrameTargets::operator=(FrameTargets&& other) noexcept
         quality_ = other.quality_;
         hdr_ = std::exchange(other.hdr_, HdrTargets{});
         pingpong_ = std::exchange(other.pingpong_, PingPongTargets{});
+        chain_ = std::exchange(other.chain_, BloomChainTargets{});
+        smallPicture_ = std::exchange(other.smallPicture_, {});
     }
     return *this;
 }
@@ -66,6 +90,13 @@ void FrameTargets::release()
         destroyHdrFramebuffer(hdr_);
     if (pingpong_.framebuffers[0] != 0)
         destroyPingPongFramebuffers(pingpong_);
+    if (chain_.framebuffers[0] != 0)
+        destroyBloomChain(chain_);
+    if (smallPicture_.framebuffer != 0) {
+        glDeleteTextures(1, &smallPicture_.texture);
+        glDeleteFramebuffers(1, &smallPicture_.framebuffer);
+        smallPicture_ = {};
+    }
 }
 
 void FrameTargets::beginScene() const
@@ -83,18 +114,36 @@ void FrameTargets::beginScene() const
     glClear(GL_DEPTH_BUFFER_BIT);
 }
 
-void FrameTargets::composite(Shader& blurShader, Shader& compositeShader, GLuint quadVao) const
+void FrameTargets::composite(const PostProcessPrograms& programs, GLuint quadVao) const
 {
     resolveHdrFramebuffer(hdr_);
-    glViewport(0, 0, bloom_.width, bloom_.height);
-    const bool horizontal =
-        blurBrightPart(blurShader, quadVao, hdr_.brightColorTexture, pingpong_.framebuffers, pingpong_.textures,
-                       quality_.bloom);
+    GLuint glow = 0;
+    if (quality_.bloom == BloomQuality::Chain && programs.chain) {
+        runBloomChain(*programs.chain, quadVao, hdr_.brightColorTexture, chain_);
+        glow = chain_.textures[0];
+    } else {
+        glViewport(0, 0, bloom_.width, bloom_.height);
+        const bool horizontal = blurBrightPart(programs.blur, quadVao, hdr_.brightColorTexture, pingpong_.framebuffers,
+                                               pingpong_.textures, quality_.bloom);
+        glow = horizontal ? pingpong_.textures[0] : pingpong_.textures[1];
+    }
+    glDisable(GL_DEPTH_TEST);
+    if (smallPicture_.framebuffer != 0) {
+        // The picture covers the window whole: nothing to clear.
+        glBindFramebuffer(GL_FRAMEBUFFER, smallPicture_.framebuffer);
+        glViewport(0, 0, scene_.width, scene_.height);
+        compositeScene(programs.composite, quadVao, hdr_.sceneColorTexture, glow);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, smallPicture_.framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, scene_.width, scene_.height, 0, 0, window_.width, window_.height, GL_COLOR_BUFFER_BIT,
+                          GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, window_.width, window_.height);
+        return;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, window_.width, window_.height);
-    glDisable(GL_DEPTH_TEST);
     glClearColor(ClearGrey[0], ClearGrey[1], ClearGrey[2], ClearGrey[3]);
     glClear(GL_COLOR_BUFFER_BIT);
-    compositeScene(compositeShader, quadVao, hdr_.sceneColorTexture,
-                   horizontal ? pingpong_.textures[0] : pingpong_.textures[1]);
+    compositeScene(programs.composite, quadVao, hdr_.sceneColorTexture, glow);
 }

@@ -3,6 +3,7 @@
 #include "render/DrawPass.h"
 #include "render/FrameTargets.h"
 #include "render/Hud.h"
+#include "render/ParticleRenderer.h"
 #include "render/PhysicsDebugOverlay.h"
 #include "render/Shader.h"
 
@@ -55,7 +56,8 @@ void Renderer::drawScene(const FrameDescription& frame)
 
 void Renderer::finishFrame(const FrameTargets& targets, const FrameDescription& frame)
 {
-    targets.composite(*programs_.blurShader, *programs_.compositeShader, quad_.vao());
+    const BloomChainPrograms chain{*programs_.chainFirstDownShader, *programs_.chainDownShader, *programs_.chainUpShader};
+    targets.composite({*programs_.blurShader, *programs_.compositeShader, &chain}, quad_.vao());
     if (hudOverComposite_ && hud_)
         hud_->drawOverComposite(frame.hud, brightness_);
     if (frame.menu.open && hud_)

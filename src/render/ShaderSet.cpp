@@ -2,6 +2,8 @@
 
 #include "render/Shader.h"
 
+#include <utility>
+
 ShaderSetFiles shaderSetFiles(bool freeCamera)
 {
     const char* textureFragment = freeCamera ? "texture.frag" : "texture_fog.frag";
@@ -16,6 +18,9 @@ ShaderSetFiles shaderSetFiles(bool freeCamera)
         .composite = {"framebuffer.vert", "framebuffer.frag"},
         .blur = {"framebuffer.vert", "gaussBlur.frag"},
         .text = {"text2d.vert", "text2d.frag"},
+        .chainFirstDown = {"framebuffer.vert", "bloomFirstDown.frag"},
+        .chainDown = {"framebuffer.vert", "bloomDown.frag"},
+        .chainUp = {"framebuffer.vert", "bloomUp.frag"},
     };
 }
 
@@ -60,6 +65,14 @@ void addPostProcessShaders(ShaderSet& programs, const ShaderSetFiles& files, flo
     programs.blurShader = build(files.blur);
     programs.blurShader->use();
     programs.blurShader->setUniform("screenTexture", 0);
+
+    for (const auto& [member, program] : {std::pair{&ShaderSet::chainFirstDownShader, files.chainFirstDown},
+                                          std::pair{&ShaderSet::chainDownShader, files.chainDown},
+                                          std::pair{&ShaderSet::chainUpShader, files.chainUp}}) {
+        programs.*member = build(program);
+        (programs.*member)->use();
+        (programs.*member)->setUniform("screenTexture", 0);
+    }
 }
 
 } // namespace

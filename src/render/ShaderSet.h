@@ -25,6 +25,9 @@ struct ShaderSetFiles {
     ProgramFiles composite;
     ProgramFiles blur;
     ProgramFiles text;
+    ProgramFiles chainFirstDown;
+    ProgramFiles chainDown;
+    ProgramFiles chainUp;
 };
 ShaderSetFiles shaderSetFiles(bool freeCamera);
 
@@ -37,6 +40,10 @@ struct ShaderSet {
     std::shared_ptr<Shader> particleShader;
     std::shared_ptr<Shader> textShader;
     std::shared_ptr<Shader> instancingShader;
+    // The bloom chain's three passes (render/BloomChain.h), each reading unit 0.
+    std::shared_ptr<Shader> chainFirstDownShader;
+    std::shared_ptr<Shader> chainDownShader;
+    std::shared_ptr<Shader> chainUpShader;
 
     // The scene program that draws a model of this surface.
     Shader& forSurface(Surface surface) const;
@@ -46,7 +53,7 @@ struct ShaderSet {
 // ends the process); the fog programs start with fogActive, whatever their files say, and the
 // composite with the player's brightness. Leaves the text program current.
 ShaderSet loadShaderSet(bool freeCamera, bool fogActive, float brightness);
-// Only the composite (samplers on units 0 and 1) and the blur (unit 0): what a frame needs
+// Only the composite (samplers on units 0 and 1), the blur and the chain (unit 0): what a frame needs
 // after the scene pass.
 ShaderSet loadPostProcessShaders(float brightness);
 

@@ -1,5 +1,5 @@
-// Reads the benchmark's JSON line strictly: objects, strings and numbers only (all the
-// report uses), flattened to dotted keys ("frameMs.p95"). Anything else, trailing text
+// Reads the benchmark's JSON line strictly: objects, strings, numbers and arrays of numbers only
+// (all the report uses), flattened to dotted keys ("frameMs.p95", "renderScale.perFrame.3"). Anything else, trailing text
 // included, makes it fail, so a malformed line cannot pass as a report with missing keys.
 #pragma once
 
@@ -77,17 +77,33 @@ private:
             } else if (text_[pos_] == '"') {
                 if (!string(flat.strings[name]))
                     return false;
-            } else {
-                const char* start = text_.c_str() + pos_;
-                char* end = nullptr;
-                const double value = std::strtod(start, &end);
-                if (end == start)
-                    return false;
-                flat.numbers[name] = value;
-                pos_ += static_cast<std::size_t>(end - start);
+            } else if (text_[pos_] == '[') {
+                ++pos_;
+                int index = 0;
+                if (!take(']')) {
+                    do {
+                        if (!number(flat.numbers[name + "." + std::to_string(index++)]))
+                            return false;
+                    } while (take(','));
+                    if (!take(']'))
+                        return false;
+                }
+            } else if (!number(flat.numbers[name])) {
+                return false;
             }
         } while (take(','));
         return take('}');
+    }
+    bool number(double& out)
+    {
+        skipSpace();
+        const char* start = text_.c_str() + pos_;
+        char* end = nullptr;
+        out = std::strtod(start, &end);
+        if (end == start)
+            return false;
+        pos_ += static_cast<std::size_t>(end - start);
+        return true;
     }
 
     const std::string& text_;

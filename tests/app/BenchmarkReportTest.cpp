@@ -124,8 +124,34 @@ TEST(BenchmarkJson, BareReportLeavesOutTheLevelKeysAndSurvivesNoFrames)
 
 TEST(BenchmarkJsonReader, RefusesMalformedLines)
 {
-    for (const char* bad : {"", "{", "{\"a\":}", "{\"a\":1,}", "{\"a\":1} trailing", "{\"a\":[1]}"})
+    for (const char* bad : {"", "{", "{\"a\":}", "{\"a\":1,}", "{\"a\":1} trailing", "{\"a\":[1,]}",
+                            "{\"a\":[\"x\"]}", "{\"a\":[1}"})
         EXPECT_FALSE(benchjson::parse(bad)) << bad;
+}
+
+// With dynamic resolution (or a pinned scale) the report says each frame's scale, their median
+// and how many frames had each; without, none of it.
+TEST(BenchmarkJson, ReportsEachFramesScaleAndTheirHistogram)
+{
+    BenchmarkReport r;
+    r.mode = "level";
+    for (float scale : {0.5f, 0.5625f, 0.5f, 0.25f, 0.5f}) {
+        FrameTiming frame;
+        frame.wallMs = 30.0;
+        frame.renderScale = scale;
+        r.frames.push_back(frame);
+    }
+    EXPECT_FALSE(benchjson::parse(benchmarkJson(r))->numbers.count("renderScale.median"));
+    r.reportScale = true;
+    const auto flat = benchjson::parse(benchmarkJson(r));
+    ASSERT_TRUE(flat) << benchmarkJson(r);
+    EXPECT_DOUBLE_EQ(flat->numbers.at("renderScale.median"), 0.5);
+    EXPECT_EQ(flat->numbers.at("renderScale.histogram.0.2500"), 1);
+    EXPECT_EQ(flat->numbers.at("renderScale.histogram.0.5000"), 3);
+    EXPECT_EQ(flat->numbers.at("renderScale.histogram.0.5625"), 1);
+    EXPECT_DOUBLE_EQ(flat->numbers.at("renderScale.perFrame.1"), 0.5625);
+    EXPECT_DOUBLE_EQ(flat->numbers.at("renderScale.perFrame.3"), 0.25);
+    EXPECT_FALSE(flat->numbers.count("renderScale.perFrame.5"));
 }
 
 // The walk must keep going for as many frames as asked, with every key it presses let go

@@ -89,40 +89,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-// Mesa's software rasterisers get one line naming the two settings that make them playable;
-// hardware drivers, and players who already use both settings, get none.
-TEST(SoftwareRendererNotice, NamesMesasSoftwareRenderersOnly)
+// With dynamic resolution the title says the scale next to the rate; without it, as before.
+TEST(WindowTitle, NamesTheScaleNextToTheRate)
 {
-    struct Case {
-        const char* renderer;
-        float renderScale;
-        bool halfBloom;
-        bool notice;
-    };
-    const Case cases[] = {
-        {"llvmpipe (LLVM 15.0.6, 256 bits)", 1.0f, false, true},
-        {"softpipe", 1.0f, false, true},
-        {"llvmpipe (LLVM 15.0.6, 256 bits)", 0.5f, false, true},
-        {"llvmpipe (LLVM 15.0.6, 256 bits)", 1.0f, true, true},
-        {"llvmpipe (LLVM 15.0.6, 256 bits)", 0.5f, true, false},
-        {"llvmpipe (LLVM 15.0.6, 256 bits)", 0.25f, true, false},
-        {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", 1.0f, false, false},
-        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", 1.0f, false, false},
-        {"", 1.0f, false, false},
-    };
-    for (const Case& c : cases) {
-        Settings settings;
-        settings.renderScale = c.renderScale;
-        settings.halfBloom = c.halfBloom;
-        const std::string line = softwareRendererNotice(c.renderer, settings);
-        EXPECT_EQ(!line.empty(), c.notice) << c.renderer << " at " << c.renderScale;
-        if (c.notice) {
-            EXPECT_NE(line.find(c.renderer), std::string::npos) << line;
-            EXPECT_NE(line.find("render_scale = 0.5"), std::string::npos) << line;
-            EXPECT_NE(line.find("bloom_quality = half"), std::string::npos) << line;
-            EXPECT_EQ(line.find('\n'), std::string::npos) << "one line";
-        }
-    }
+    int frames = 30;
+    float elapsed = 1.0f;
+    EXPECT_EQ(nextWindowTitle("Murkhollow", frames, elapsed, 0.5625f),
+              "Murkhollow ... running on 30 FPS -> 33.333333ms/frame at scale 0.56 ");
+    frames = 30;
+    elapsed = 1.0f;
+    EXPECT_EQ(nextWindowTitle("Murkhollow", frames, elapsed), "Murkhollow ... running on 30 FPS -> 33.333333ms/frame ");
 }
 
 } // namespace

@@ -131,8 +131,14 @@ TEST(Menu, OptionsStepChangeAndSaveOnLeaving)
          [](const Settings& s) { EXPECT_FALSE(s.mute); }, true},
         {"a choice goes round", "window", "antialiasing", {C::Left}, [](Settings&) {},
          [](const Settings& s) { EXPECT_EQ(s.antialiasing, 8); }, true},
-        {"bloom full to half", "window", "bloom_quality", {C::Right}, [](Settings&) {},
-         [](const Settings& s) { EXPECT_TRUE(s.halfBloom); }, true},
+        {"bloom auto to full", "window", "bloom_quality", {C::Right}, [](Settings&) {},
+         [](const Settings& s) { EXPECT_EQ(s.bloomQuality, BloomSetting::Full); }, true},
+        {"a named value goes round backwards", "window", "bloom_quality", {C::Left}, [](Settings&) {},
+         [](const Settings& s) { EXPECT_EQ(s.bloomQuality, BloomSetting::Chain); }, true},
+        {"headphone sound from auto to on", "audio", "hrtf", {C::Choose}, [](Settings&) {},
+         [](const Settings& s) { EXPECT_EQ(s.hrtf, audio::Hrtf::On); }, true},
+        {"a pad value inside its settings", "gamepad", "deadzone", {C::Right}, [](Settings&) {},
+         [](const Settings& s) { EXPECT_FLOAT_EQ(s.gamepad.deadZone, 0.2f); }, true},
     };
     for (const StepCase& c : cases) {
         Settings before;

@@ -63,7 +63,7 @@ TEST(RunOptions, NoOptionsMeansPlainGame)
 TEST(RunOptions, HelpListsOptionsControlsAndSettings)
 {
     const std::string help = runOptionsHelp();
-    for (const char* text : {"--frames N", "--fixed-dt S", "--time-scale K", "--screenshot PATH", "--input FILE",
+    for (const char* text : {"--frames N", "--fixed-dt S", "--time-scale K", "--render-scale S", "--screenshot PATH", "--input FILE",
                              "--trace FILE", "--record FILE", "--replay FILE", "--benchmark ", "--benchmark=bare", "--data-dir DIR", "--help", "--version",
                              "--settings FILE", "--write-settings", "$XDG_CONFIG_HOME/murkhollow/settings.ini",
                              "~/.config/murkhollow/settings.ini", "--records FILE", "$XDG_DATA_HOME/murkhollow/records",
@@ -71,7 +71,7 @@ TEST(RunOptions, HelpListsOptionsControlsAndSettings)
                              "assets/settings.ini", "share/murkhollow/assets/settings.ini", "man murkhollow"}) {
         EXPECT_NE(help.find(text), std::string::npos) << text;
     }
-    for (const std::string option : {"--frames", "--fixed-dt", "--time-scale", "--screenshot", "--input", "--trace", "--record", "--replay",
+    for (const std::string option : {"--frames", "--fixed-dt", "--time-scale", "--render-scale", "--screenshot", "--input", "--trace", "--record", "--replay",
                                    "--data-dir", "--settings", "--records"}) {
         // Each option that takes a value is refused without one: the help names a real option.
         EXPECT_NE(parseRunOptions({option}).error, "") << option;
@@ -107,6 +107,7 @@ TEST_P(BadOptions, AreRefusedWithTheirReason)
 
 const std::string FramesError = "--frames needs a whole number of frames, at least 1";
 const std::string FixedDtError = "--fixed-dt needs seconds per frame, at least 0.0001 and at most 1";
+const std::string RenderScaleError = "--render-scale needs a fraction of the window, at least 0.25 and at most 1";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadOptions,
@@ -120,6 +121,9 @@ INSTANTIATE_TEST_SUITE_P(
                                   "--replay plays the input it recorded; leave out --input"},
                     BadOptionCase{{"--time-scale", "-1"}, "--time-scale needs a factor above 0 and at most 1000"},
                     BadOptionCase{{"--screenshot"}, "--screenshot needs a file name"},
+                    BadOptionCase{{"--render-scale", "0.2"}, RenderScaleError},
+                    BadOptionCase{{"--render-scale", "1.5"}, RenderScaleError},
+                    BadOptionCase{{"--render-scale", "half"}, RenderScaleError},
                     BadOptionCase{{"--fly"}, "unknown option '--fly'"}),
     nameOfOptions);
 

@@ -106,20 +106,39 @@ const SettingsCase Cases[] = {
          EXPECT_EQ(s.refreshRate, 60);
          EXPECT_EQ(s.antialiasing, 0);
      }},
-    {"RenderQuality", "[window]\nrender_scale = 0.5\nbloom_quality = half\n",
+    {"RenderQuality", "[window]\nrender_scale = 0.5\nbloom_quality = half\ndynamic_resolution = on\nframe_time_target_ms = 16.5\n",
      [](const Settings& s) {
          EXPECT_FLOAT_EQ(s.renderScale, 0.5f);
-         EXPECT_TRUE(s.halfBloom);
+         EXPECT_EQ(s.bloomQuality, BloomSetting::Half);
+         EXPECT_EQ(s.dynamicResolution, DynamicResolution::On);
+         EXPECT_FLOAT_EQ(s.frameTimeTargetMs, 16.5f);
      }},
-    {"RenderQualityOutOfRangeFallsBack", "[window]\nrender_scale = 0.2\nbloom_quality = quarter\n",
+    {"RenderQualityDefaultsLeaveItToTheDriver", "",
+     [](const Settings& s) {
+         EXPECT_EQ(s.bloomQuality, BloomSetting::Auto);
+         EXPECT_EQ(s.dynamicResolution, DynamicResolution::Auto);
+         EXPECT_FLOAT_EQ(s.frameTimeTargetMs, 30.0f);
+     }},
+    {"RenderQualityOutOfRangeFallsBack",
+     "[window]\nrender_scale = 0.2\nbloom_quality = quarter\ndynamic_resolution = yes\nframe_time_target_ms = 2\n",
      [](const Settings& s) {
          EXPECT_FLOAT_EQ(s.renderScale, 1.0f);
-         EXPECT_FALSE(s.halfBloom);
+         EXPECT_EQ(s.bloomQuality, BloomSetting::Auto);
+         EXPECT_EQ(s.dynamicResolution, DynamicResolution::Auto);
+         EXPECT_FLOAT_EQ(s.frameTimeTargetMs, 30.0f);
      }},
-    {"RenderScaleAtTheEdgesIsKept", "[window]\nrender_scale = 0.25\nbloom_quality = full\n",
+    {"RenderQualityAtTheEdgesIsKept",
+     "[window]\nrender_scale = 0.25\nbloom_quality = chain\ndynamic_resolution = off\nframe_time_target_ms = 1000\n",
      [](const Settings& s) {
          EXPECT_FLOAT_EQ(s.renderScale, 0.25f);
-         EXPECT_FALSE(s.halfBloom);
+         EXPECT_EQ(s.bloomQuality, BloomSetting::Chain);
+         EXPECT_EQ(s.dynamicResolution, DynamicResolution::Off);
+         EXPECT_FLOAT_EQ(s.frameTimeTargetMs, 1000.0f);
+     }},
+    {"NanFrameTimeTargetFallsBack", "[window]\nframe_time_target_ms = nan\nbloom_quality = full\n",
+     [](const Settings& s) {
+         EXPECT_FLOAT_EQ(s.frameTimeTargetMs, 30.0f);
+         EXPECT_EQ(s.bloomQuality, BloomSetting::Full);
      }},
     {"HeadphonesAndCaptions", "[audio]\nhrtf = on\ncaptions = yes\n",
      [](const Settings& s) {
@@ -275,6 +294,7 @@ TEST(Settings, EachIgnoredValueAndUnreadableFileIsNamedOnce)
 {
     const fs::path path = fs::temp_directory_path() / ("murk-settings-lines-" + std::to_string(::getpid()) + ".ini");
     std::ofstream(path) << "[window]\nwidth = -640\nno separator here\nrender_scale = 2\nbloom_quality = low\n"
+                           "dynamic_resolution = sometimes\nframe_time_target_ms = 0\n"
                            "[camera]\nnear = -5\nfov = 1e30\n";
     Settings s;
     testing::internal::CaptureStdout();
@@ -284,7 +304,9 @@ TEST(Settings, EachIgnoredValueAndUnreadableFileIsNamedOnce)
     EXPECT_EQ(out, "Ignoring unreadable lines in '" + path.string() + "' (the first is line 3)\n"
                    "Ignoring settings value width = -640; using 1280\n"
                    "Ignoring settings value render_scale = 2; using 1\n"
-                   "Ignoring settings value bloom_quality = low; using full\n"
+                   "Ignoring settings value bloom_quality = low; using auto\n"
+                   "Ignoring settings value dynamic_resolution = sometimes; using auto\n"
+                   "Ignoring settings value frame_time_target_ms = 0; using 30\n"
                    "Ignoring settings value fov = 1e30; using 60\n"
                    "Ignoring settings value near = -5; using 0.1\n");
 }

@@ -72,10 +72,13 @@ TEST_F(WriteSettings, FreshFileHoldsEveryValueCommentedAndReadsBackTheSame)
     written.fov = 72.5f;
     written.title = "Night Walk";
     written.freeCamera = true;
+    written.bloomQuality = BloomSetting::Chain;
+    written.dynamicResolution = DynamicResolution::Off;
+    written.frameTimeTargetMs = 20.0f;
     ASSERT_EQ(writeSettingsFile(written, file.string()), "");
     const std::string text = slurp(file);
     for (const char* key : {"width", "height", "refresh_rate", "title", "fullscreen", "antialiasing", "brightness",
-                            "render_scale", "bloom_quality", "freeCamera", "fov", "near", "far"}) {
+                            "render_scale", "dynamic_resolution", "frame_time_target_ms", "bloom_quality", "freeCamera", "fov", "near", "far"}) {
         const auto at = text.find(std::string("\n") + key + " = ");
         ASSERT_NE(at, std::string::npos) << key << " missing:\n" << text;
         EXPECT_EQ(text.rfind("\n; ", at), text.rfind('\n', at - 1)) << key << " has no comment line above it";
@@ -88,6 +91,9 @@ TEST_F(WriteSettings, FreshFileHoldsEveryValueCommentedAndReadsBackTheSame)
     EXPECT_FLOAT_EQ(read.fov, 72.5f);
     EXPECT_EQ(read.title, "Night Walk");
     EXPECT_TRUE(read.freeCamera);
+    EXPECT_EQ(read.bloomQuality, BloomSetting::Chain);
+    EXPECT_EQ(read.dynamicResolution, DynamicResolution::Off);
+    EXPECT_FLOAT_EQ(read.frameTimeTargetMs, 20.0f);
     EXPECT_FLOAT_EQ(read.near, 0.1f);
 }
 

@@ -1,5 +1,6 @@
 // The HDR targets, the full-screen quad, the six blur passes and the composite, run with the
 // game's own GLSL on the real driver, checked by reading the pixels back.
+#include "render/BloomChain.h"
 #include "render/BloomPass.h"
 #include "render/FrameTargets.h"
 #include "render/FullScreenQuad.h"
@@ -17,6 +18,7 @@
 #include <array>
 #include <optional>
 #include <cmath>
+#include <utility>
 #include <limits>
 #include <vector>
 
@@ -193,6 +195,8 @@ TEST_F(PostProcessGLTest, FrameTargetsFollowTheWindowAndTheRenderQuality)
         {"half bloom of an odd size", {63, 41}, {0, 1.0f, BloomQuality::Half}, {63, 41}, {32, 21}, 0.010f, 0.0f},
         {"software settings", {64, 40}, {0, 0.5f, BloomQuality::Half}, {32, 20}, {16, 10}, 0.010f, 0.0f},
         {"never below a pixel", {3, 2}, {0, 0.25f, BloomQuality::Half}, {1, 1}, {1, 1}, 0.010f, 0.0f},
+        {"chain", {64, 40}, {0, 1.0f, BloomQuality::Chain}, {64, 40}, {32, 20}, 0.010f, 0.0f},
+        {"chain of a tiny scaled scene", {5, 3}, {0, 0.5f, BloomQuality::Chain}, {3, 2}, {2, 1}, 0.010f, 0.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -202,7 +206,12 @@ TEST_F(PostProcessGLTest, FrameTargetsFollowTheWindowAndTheRenderQuality)
         EXPECT_EQ(targets.scene(), c.scene);
         EXPECT_EQ(targets.bloom(), c.bloom);
         EXPECT_EQ(textureParameter(targets.hdr().sceneColorTexture, GL_TEXTURE_WIDTH), c.scene.width);
-        EXPECT_EQ(textureParameter(targets.pingpong().textures[1], GL_TEXTURE_HEIGHT), c.bloom.height);
+        const bool chain = c.quality.bloom == BloomQuality::Chain;
+        const GLuint glow = chain ? targets.chain().textures[0] : targets.pingpong().textures[1];
+        EXPECT_EQ(textureParameter(glow, GL_TEXTURE_WIDTH), c.bloom.width);
+        EXPECT_EQ(textureParameter(glow, GL_TEXTURE_HEIGHT), c.bloom.height);
+        EXPECT_EQ(targets.pingpong().framebuffers[0] != 0, !chain) << "the ping-pong pair only where it is used";
+        EXPECT_EQ(targets.chain().framebuffers[0] != 0, chain);
 
         targets.beginScene();
         GLint viewport[4] = {};
@@ -235,6 +244,37 @@ TEST_F(PostProcessGLTest, ReplacedFrameTargetsFreeTheOldFramebuffers)
             EXPECT_FALSE(glIsFramebuffer(old)) << "framebuffer " << old << " left behind";
         }
     }
+}
+
+// Dynamic resolution's steps make the targets anew at another scale, and back again: every old
+// framebuffer and texture is freed, the new ones complete, without a GL error.
+TEST_F(PostProcessGLTest, TargetsMadeAnewAtEachScaleFreeTheOldOnes)
+{
+    std::optional<FrameTargets> targets;
+    targets.emplace(PixelSize{64, 40}, RenderQuality{0, 1.0f, BloomQuality::Chain});
+    for (float scale : {0.5f, 0.25f, 1.0f, 0.5625f}) {
+        std::vector<GLuint> oldFramebuffers(std::begin(targets->chain().framebuffers), std::end(targets->chain().framebuffers));
+        oldFramebuffers.push_back(targets->hdr().framebuffer);
+        if (targets->smallPictureFramebuffer() != 0)
+            oldFramebuffers.push_back(targets->smallPictureFramebuffer());
+        std::vector<GLuint> oldTextures(std::begin(targets->chain().textures), std::end(targets->chain().textures));
+        oldTextures.push_back(targets->hdr().sceneColorTexture);
+        oldTextures.push_back(targets->hdr().brightColorTexture);
+        const GLuint oldDepth = targets->hdr().depthStencilRenderbuffer;
+        targets.reset();
+        for (GLuint old : oldFramebuffers)
+            EXPECT_FALSE(glIsFramebuffer(old)) << "framebuffer " << old << " left behind";
+        for (GLuint old : oldTextures)
+            EXPECT_FALSE(glIsTexture(old)) << "texture " << old << " left behind";
+        EXPECT_FALSE(glIsRenderbuffer(oldDepth));
+        targets.emplace(PixelSize{64, 40}, RenderQuality{0, scale, BloomQuality::Chain});
+        ASSERT_TRUE(targets->complete()) << scale;
+        EXPECT_EQ(targets->scene(), scaledSize({64, 40}, scale));
+        EXPECT_EQ(targets->smallPictureFramebuffer() != 0, scale < 1.0f) << "a picture to enlarge only when smaller";
+        targets->beginScene();
+    }
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    EXPECT_TRUE(testgl::takeDebugMessages().empty());
 }
 
 TEST_F(PostProcessGLTest, FullScreenQuadCoversClipSpaceWithMatchingUv)
@@ -303,6 +343,12 @@ protected:
         blur_.emplace(files.blur.vertex, files.blur.fragment);
         blur_->use();
         blur_->setUniform("screenTexture", 0);
+        for (auto [program, file] : {std::pair{&firstDown_, files.chainFirstDown}, std::pair{&down_, files.chainDown},
+                                     std::pair{&up_, files.chainUp}}) {
+            program->emplace(file.vertex, file.fragment);
+            (*program)->use();
+            (*program)->setUniform("screenTexture", 0);
+        }
         composite_.emplace(files.composite.vertex, files.composite.fragment);
         composite_->use();
         composite_->setUniform("screenTexture", 0);
@@ -321,6 +367,9 @@ protected:
             quad_.reset();
             blur_.reset();
             composite_.reset();
+            firstDown_.reset();
+            down_.reset();
+            up_.reset();
         }
         PostProcessGLTest::TearDown();
     }
@@ -341,6 +390,9 @@ protected:
     std::optional<ScopedWorkingDir> cwd_;
     std::optional<Shader> blur_;
     std::optional<Shader> composite_;
+    std::optional<Shader> firstDown_;
+    std::optional<Shader> down_;
+    std::optional<Shader> up_;
     std::optional<FullScreenQuad> quad_;
     HdrTargets hdr_;
     PingPongTargets pingpong_;
@@ -450,6 +502,96 @@ TEST_F(BloomGLTest, NonFiniteBrightTexelsCountAsBlackInsteadOfSpreading)
             nonZero += !(out[i] == 0.0f && out[i + 1] == 0.0f && out[i + 2] == 0.0f);
         EXPECT_EQ(nonZero, 0) << "fault " << fault;
     }
+}
+
+// The chain's glow of a 2 x 2 spot, centred on a corner shared by the texels of every level, so
+// that the exact result is symmetric about it; read back from the chain's largest level.
+struct ChainGlow {
+    int size = 0; // of the largest level, square
+    std::vector<float> rgba;
+    float red(int x, int y) const { return rgba[static_cast<std::size_t>((y * size + x) * 4)]; }
+};
+
+// Full size for the comparisons, a spot far from the edges that clamp.
+constexpr int ChainScene = 128;
+
+TEST_F(BloomGLTest, ChainSpreadsASpotSymmetricallyAndMonotonicallyLikeTheFullBloom)
+{
+    HdrTargets hdr = createHdrFramebuffer(ChainScene, ChainScene);
+    const auto paint = [&](float value) {
+        glBindFramebuffer(GL_FRAMEBUFFER, hdr.framebuffer);
+        const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+        glClearBufferfv(GL_COLOR, 1, black);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(ChainScene / 2 - 1, ChainScene / 2 - 1, 2, 2);
+        const float spot[4] = {value, value, value, 1.0f};
+        glClearBufferfv(GL_COLOR, 1, spot);
+        glDisable(GL_SCISSOR_TEST);
+    };
+    const BloomChainPrograms programs{*firstDown_, *down_, *up_};
+    BloomChainTargets chain = createBloomChain(ChainScene, ChainScene);
+    ASSERT_TRUE(chain.complete);
+    const auto runChain = [&] {
+        runBloomChain(programs, quad_->vao(), hdr.brightColorTexture, chain);
+        return ChainGlow{chain.widths[0], readTexture(chain.textures[0], GL_RGBA, 4, chain.widths[0], chain.heights[0])};
+    };
+    paint(8.0f);
+    const ChainGlow glow = runChain();
+
+    PingPongTargets pingpong = createPingPongFramebuffers(ChainScene, ChainScene);
+    glViewport(0, 0, ChainScene, ChainScene);
+    const bool horizontal = blurBrightPart(*blur_, quad_->vao(), hdr.brightColorTexture, pingpong.framebuffers, pingpong.textures);
+    const std::vector<float> full =
+        readTexture(pingpong.textures[horizontal ? 0 : 1], GL_RGBA, 4, ChainScene, ChainScene);
+    destroyPingPongFramebuffers(pingpong);
+
+    ASSERT_EQ(glow.size, ChainScene / 2);
+    const int c = glow.size / 2; // the spot's centre is the corner between texels c - 1 and c
+    for (int d = 0; d < c; ++d) {
+        for (int row : {c - 1, c - 3}) {
+            EXPECT_NEAR(glow.red(c - 1 - d, row), glow.red(c + d, row), 1e-3f) << "left and right, " << d;
+            EXPECT_NEAR(glow.red(row, c - 1 - d), glow.red(row, c + d), 1e-3f) << "below and above, " << d;
+            EXPECT_NEAR(glow.red(c + d, row), glow.red(row, c + d), 1e-3f) << "the same both ways, " << d;
+        }
+        if (d > 0) {
+            EXPECT_LE(glow.red(c + d, c), glow.red(c + d - 1, c) + 1e-4f) << "fades outwards, " << d;
+            EXPECT_LE(glow.red(c + d, c + d), glow.red(c + d - 1, c + d - 1) + 1e-4f) << "fades diagonally, " << d;
+        }
+    }
+    EXPECT_GT(glow.red(c + 4, c), 0.005f) << "light reaches 8 pixels beyond the spot";
+    EXPECT_EQ(glow.red(1, 1), 0.0f) << "far corners stay dark";
+
+    // The same light as the full bloom (each texel covers four pixels), within 3 %, spread about
+    // as far: the variance of a row through the centre within a fifth of the full bloom's.
+    double chainEnergy = 0.0, fullEnergy = 0.0;
+    bool finite = true;
+    for (std::size_t i = 0; i < glow.rgba.size(); i += 4) {
+        chainEnergy += glow.rgba[i] * 4.0;
+        finite = finite && std::isfinite(glow.rgba[i]) && std::isfinite(glow.rgba[i + 1]) && std::isfinite(glow.rgba[i + 2]);
+    }
+    for (std::size_t i = 0; i < full.size(); i += 4)
+        fullEnergy += full[i];
+    EXPECT_TRUE(finite);
+    EXPECT_NEAR(chainEnergy, fullEnergy, fullEnergy * 0.03);
+    EXPECT_NEAR(fullEnergy, 8.0 * 4.0, 8.0 * 4.0 * 0.03);
+    const double fullSpread = spread(full, ChainScene, ChainScene / 2, ChainScene / 2.0, 1.0);
+    const double chainSpread = spread(glow.rgba, glow.size, c, ChainScene / 2.0, 2.0);
+    EXPECT_GT(chainSpread, fullSpread * 0.8) << chainSpread << " against " << fullSpread;
+    EXPECT_LT(chainSpread, fullSpread * 1.2) << chainSpread << " against " << fullSpread;
+
+    // Untouched sky and a lighting fault give no glow and no non-finite value.
+    for (float fault : {0.45f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        paint(fault);
+        const ChainGlow dark = runChain();
+        int lit = 0;
+        for (std::size_t i = 0; i < dark.rgba.size(); i += 4)
+            lit += !(dark.rgba[i] == 0.0f && dark.rgba[i + 1] == 0.0f && dark.rgba[i + 2] == 0.0f);
+        EXPECT_EQ(lit, 0) << "spot of " << fault;
+    }
+    destroyBloomChain(chain);
+    destroyHdrFramebuffer(hdr);
+    glViewport(0, 0, Size, Size);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
 // Scene value, bloom value, and the displayed range the composite must land in.

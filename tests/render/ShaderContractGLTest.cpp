@@ -62,6 +62,9 @@ std::vector<ProgramContract> contracts(bool freeCamera)
         {"composite", f.composite, {"screenTexture", "bloomTexture", "brightness"}, PerFrame},
         {"blur", f.blur, {"screenTexture", "horizontal", "sourceStride"}, PerFrame},
         {"text", f.text, {"textureSampler", "tint", "windowExposure"}, PerFrame},
+        {"chainFirstDown", f.chainFirstDown, {"screenTexture"}, PerFrame},
+        {"chainDown", f.chainDown, {"screenTexture"}, PerFrame},
+        {"chainUp", f.chainUp, {"screenTexture"}, PerFrame},
     };
 }
 
@@ -167,7 +170,7 @@ TEST_F(ShaderContractGLTest, TheShaderFolderHoldsExactlyTheFilesBothModesUse)
     for (const auto& entry : std::filesystem::directory_iterator(projectDir() / "assets" / "shader"))
         present.insert(entry.path().filename().string());
     EXPECT_EQ(present, used);
-    EXPECT_EQ(used.size(), 15u);
+    EXPECT_EQ(used.size(), 18u);
 }
 
 TEST_F(ShaderContractGLTest, BuiltinRegistryProgramsBuildCleanly)

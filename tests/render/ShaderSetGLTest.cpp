@@ -66,6 +66,9 @@ TEST_F(ShaderSetGLTest, EachMemberGetsItsFilesInBothModes)
         {&ShaderSet::particleShader, "particles.vert", "particles.frag", "particles.frag"},
         {&ShaderSet::textShader, "text2d.vert", "text2d.frag", "text2d.frag"},
         {&ShaderSet::instancingShader, "instancing.vert", "pbr_fog.frag", "pbr.frag"},
+        {&ShaderSet::chainFirstDownShader, "framebuffer.vert", "bloomFirstDown.frag", "bloomFirstDown.frag"},
+        {&ShaderSet::chainDownShader, "framebuffer.vert", "bloomDown.frag", "bloomDown.frag"},
+        {&ShaderSet::chainUpShader, "framebuffer.vert", "bloomUp.frag", "bloomUp.frag"},
     };
     for (bool freeCamera : {false, true}) {
         SCOPED_TRACE(freeCamera ? "free camera" : "game");
@@ -80,6 +83,9 @@ TEST_F(ShaderSetGLTest, EachMemberGetsItsFilesInBothModes)
         EXPECT_EQ(intUniform(*programs.compositeShader, "screenTexture"), 0);
         EXPECT_EQ(intUniform(*programs.compositeShader, "bloomTexture"), 1);
         EXPECT_EQ(intUniform(*programs.blurShader, "screenTexture"), 0);
+        for (Shader* chain : {programs.chainFirstDownShader.get(), programs.chainDownShader.get(),
+                                    programs.chainUpShader.get()})
+            EXPECT_EQ(intUniform(*chain, "screenTexture"), 0);
         EXPECT_NE(renderer.quadVao(), 0u);
         EXPECT_EQ(testgl::currentProgram(), static_cast<GLint>(programs.textShader->program));
     }

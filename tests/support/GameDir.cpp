@@ -44,10 +44,12 @@ void GameDir::writeFile(const std::string& relative, const std::string& content)
     std::ofstream(path_ / relative, std::ios::binary) << content;
 }
 
+const std::string FullQuality = "dynamic_resolution = off\nbloom_quality = full\n";
+
 std::string smallWindowSettings(int width, int height)
 {
     return "[window]\nwidth = " + std::to_string(width) + "\nheight = " + std::to_string(height)
-        + "\ntitle = Murkhollow\nfullscreen = false\n[camera]\nfov = 60\n";
+        + "\ntitle = Murkhollow\nfullscreen = false\n" + FullQuality + "[camera]\nfov = 60\n";
 }
 
 std::map<std::string, std::string> softwareGlEnv()

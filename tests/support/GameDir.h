@@ -26,7 +26,12 @@ private:
     std::filesystem::path path_;
 };
 
-// Settings for a small windowed game.
+// [window] lines that draw today's full-quality picture on any driver: software GL would
+// otherwise choose dynamic resolution and the chain bloom, and a scale that follows the
+// machine's speed makes pictures no test can compare.
+extern const std::string FullQuality;
+
+// Settings for a small windowed game, at full quality.
 std::string smallWindowSettings(int width = 320, int height = 200);
 
 // Environment that selects software OpenGL and keeps Mesa's cache in the build tree; the
