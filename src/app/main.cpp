@@ -119,6 +119,15 @@ int main(int argc, char** argv)
     if (choice.dynamicResolution)
         resolution.emplace(ResolutionTuning{.targetMs = choice.targetMs}, choice.startScale);
     std::optional<FrameTargets> targets;
+    // Dynamic resolution may step up to the whole window later: targets of that size must be
+    // possible from the start, or a game would end the moment it steps there.
+    if (resolution) {
+        RenderQuality largest = quality;
+        largest.renderScale = 1.0f;
+        targets.emplace(framebufferSize, largest);
+        if (!targets->complete())
+            return failStartup(framebufferFailure(framebufferSize));
+    }
     targets.emplace(framebufferSize, quality);
     // Drawing into an incomplete framebuffer floods every frame with errors and shows nothing.
     if (!targets->complete())
