@@ -1,5 +1,6 @@
 #include "app/GamepadMappings.h"
 
+#include "app/PlayerFolders.h"
 #include "core/CheckedFile.h"
 #include "core/Log.h"
 #include "core/PrintableText.h"
@@ -56,16 +57,7 @@ std::vector<std::string> applyGamepadMappings(const std::string& text, const std
     return refused;
 }
 
-std::string userGamepadMappingsPath()
-{
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    if (config && fs::path(config).is_absolute())
-        return (fs::path(config) / "murkhollow" / "gamecontrollerdb.txt").string();
-    const char* home = std::getenv("HOME");
-    if (home && fs::path(home).is_absolute())
-        return (fs::path(home) / ".config" / "murkhollow" / "gamecontrollerdb.txt").string();
-    return "";
-}
+std::string userGamepadMappingsPath() { return playerConfigFile("gamecontrollerdb.txt"); }
 
 void loadGamepadMappings()
 {

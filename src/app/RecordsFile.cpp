@@ -1,5 +1,6 @@
 #include "app/RecordsFile.h"
 
+#include "app/PlayerFolders.h"
 #include "core/CheckedFile.h"
 #include "core/FileReplacement.h"
 #include "core/PrintableText.h"
@@ -19,16 +20,7 @@ constexpr std::uint64_t MaxRecordsBytes = 64 * 1024;
 
 } // namespace
 
-std::string defaultRecordsPath()
-{
-    const char* data = std::getenv("XDG_DATA_HOME");
-    if (data && fs::path(data).is_absolute())
-        return (fs::path(data) / "murkhollow" / "records").string();
-    const char* home = std::getenv("HOME");
-    if (home && fs::path(home).is_absolute())
-        return (fs::path(home) / ".local" / "share" / "murkhollow" / "records").string();
-    return "";
-}
+std::string defaultRecordsPath() { return playerDataFile("records"); }
 
 LoadedRecords loadRecords(const std::string& path)
 {

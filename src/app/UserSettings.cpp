@@ -2,6 +2,7 @@
 
 #include "app/Bindings.h"
 #include "app/KeyNames.h"
+#include "app/PlayerFolders.h"
 #include "app/SettingsText.h"
 #include "core/FileReplacement.h"
 
@@ -21,6 +22,32 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The player's file rewritten in one writer's turn, its folder made first: edit gets the bytes
+// it holds now and gives the new ones, or none to leave it as it is. Read and replaced in one
+// turn, so a writer beside us never reads it half-written, nor replaces it with what it read
+// before our keys went in. The reason it failed, or "".
+std::string rewritePlayerFile(const std::string& path,
+                              const std::function<std::optional<std::string>(const std::string&)>& edit)
+{
+    const fs::path folder = fs::path(path).parent_path();
+    if (!folder.empty()) {
+        std::error_code ec;
+        fs::create_directories(folder, ec);
+        if (ec)
+            return "cannot make folder '" + folder.string() + "': " + ec.message();
+    }
+    core::FileReplacement file(path);
+    if (!file.error().empty())
+        return file.error();
+    const core::FileRead current = file.current(1u << 20);
+    if (!current.ok())
+        return current.error;
+    const std::optional<std::string> bytes = edit(current.bytes);
+    return bytes ? file.replace(*bytes) : "";
+}
+
+std::string withChangedKeys(const std::string& existing, const Settings& settings, const std::vector<SettingsKey>& keys);
 
 struct KeyText {
     const char* section;
@@ -208,25 +235,20 @@ std::string settingsValueText(const Settings& settings, const SettingsKey& key)
 std::string writeChangedSettings(const Settings& settings, const std::string& path,
                                  const std::vector<SettingsKey>& keys)
 {
-    const fs::path folder = fs::path(path).parent_path();
-    if (!folder.empty()) {
-        std::error_code ec;
-        fs::create_directories(folder, ec);
-        if (ec)
-            return "cannot make folder '" + folder.string() + "': " + ec.message();
-    }
-    core::FileReplacement file(path);
-    if (!file.error().empty())
-        return file.error();
-    const core::FileRead current = file.current(1u << 20);
-    if (!current.ok())
-        return current.error;
+    return rewritePlayerFile(path, [&](const std::string& existing) -> std::optional<std::string> {
+        return withChangedKeys(existing, settings, keys);
+    });
+}
 
+namespace {
+
+std::string withChangedKeys(const std::string& existing, const Settings& settings, const std::vector<SettingsKey>& keys)
+{
     std::vector<std::string> lines;
-    for (std::size_t from = 0; from < current.bytes.size();) {
-        const auto end = current.bytes.find('\n', from);
-        lines.push_back(current.bytes.substr(from, end == std::string::npos ? std::string::npos : end - from));
-        from = end == std::string::npos ? current.bytes.size() : end + 1;
+    for (std::size_t from = 0; from < existing.size();) {
+        const auto end = existing.find('\n', from);
+        lines.push_back(existing.substr(from, end == std::string::npos ? std::string::npos : end - from));
+        from = end == std::string::npos ? existing.size() : end + 1;
     }
     std::vector<bool> found(keys.size(), false);
     // Where each section's last line that is not blank stands, for keys it does not set yet.
@@ -279,65 +301,44 @@ std::string writeChangedSettings(const Settings& settings, const std::string& pa
         lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(after + 1), text);
     std::string out;
     for (std::size_t at = 0; at < lines.size(); ++at)
-        out += lines[at] + (at + 1 < lines.size() || current.bytes.empty() || current.bytes.back() == '\n' ? "\n" : "");
+        out += lines[at] + (at + 1 < lines.size() || existing.empty() || existing.back() == '\n' ? "\n" : "");
     if (lines.empty())
         out = "; Murkhollow settings of this player, read on top of the game's own. Delete a key to\n"
               "; get the game's value back.\n";
     for (const std::string& added : newSections)
         out += std::string(out.empty() || out.back() == '\n' ? "" : "\n") + "\n" + added + "\n";
-    return file.replace(out);
+    return out;
 }
 
-std::string userSettingsPath()
-{
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    if (config && fs::path(config).is_absolute())
-        return (fs::path(config) / "murkhollow" / "settings.ini").string();
-    const char* home = std::getenv("HOME");
-    if (home && fs::path(home).is_absolute())
-        return (fs::path(home) / ".config" / "murkhollow" / "settings.ini").string();
-    return "";
-}
+} // namespace
+
+std::string userSettingsPath() { return playerConfigFile("settings.ini"); }
 
 std::string writeSettingsFile(const Settings& settings, const std::string& path)
 {
-    const fs::path folder = fs::path(path).parent_path();
-    if (!folder.empty()) {
-        std::error_code ec;
-        fs::create_directories(folder, ec);
-        if (ec)
-            return "cannot make folder '" + folder.string() + "': " + ec.message();
-    }
-    // Read and replaced in one turn: a writer beside us never reads the file half-written,
-    // nor replaces it with what it read before our keys were added.
-    core::FileReplacement file(path);
-    if (!file.error().empty())
-        return file.error();
-    const core::FileRead current = file.current(1u << 20);
-    if (!current.ok())
-        return current.error;
-    const std::string& existing = current.bytes;
-    const auto alreadySet = keysSetIn(existing, path);
+    return rewritePlayerFile(path, [&](const std::string& existing) -> std::optional<std::string> {
+        const auto alreadySet = keysSetIn(existing, path);
 
-    std::string added;
-    const char* section = nullptr;
-    for (const KeyText& key : keyTexts()) {
-        if (alreadySet(key.section, key.key))
-            continue;
-        if (!section || std::string(section) != key.section) {
-            section = key.section;
-            added += std::string(added.empty() ? "" : "\n") + "[" + section + "]\n";
+        std::string added;
+        const char* section = nullptr;
+        for (const KeyText& key : keyTexts()) {
+            if (alreadySet(key.section, key.key))
+                continue;
+            if (!section || std::string(section) != key.section) {
+                section = key.section;
+                added += std::string(added.empty() ? "" : "\n") + "[" + section + "]\n";
+            }
+            added += std::string("; ") + key.comment + "\n" + key.key + " = " + key.value(settings) + "\n";
         }
-        added += std::string("; ") + key.comment + "\n" + key.key + " = " + key.value(settings) + "\n";
-    }
-    if (added.empty())
-        return "";
-    std::string out = existing;
-    if (out.empty())
-        out = "; Murkhollow settings of this player, read on top of the game's own. Delete a key to\n"
-              "; get the game's value back.\n\n";
-    else
-        out += std::string(out.back() == '\n' ? "" : "\n") + "\n; Added by murkhollow --write-settings\n";
-    out += added;
-    return file.replace(out);
+        if (added.empty())
+            return std::nullopt;
+        std::string out = existing;
+        if (out.empty())
+            out = "; Murkhollow settings of this player, read on top of the game's own. Delete a key to\n"
+                  "; get the game's value back.\n\n";
+        else
+            out += std::string(out.back() == '\n' ? "" : "\n") + "\n; Added by murkhollow --write-settings\n";
+        out += added;
+        return out;
+    });
 }

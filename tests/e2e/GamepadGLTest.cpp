@@ -47,18 +47,6 @@ const char* const PadScript = R"(# a pad, scripted
 const char* const GoodMapping =
     "0300000000f00000f100000000010000,Murkhollow Test Pad,a:b0,b:b1,x:b2,y:b3,start:b7,leftx:a0,lefty:a1,platform:Linux,";
 
-// A frame's line without what changes while nothing in the game does: its number and memory.
-std::string heldState(const TraceFrame& frame)
-{
-    std::string s = frame.line;
-    for (const std::string key : {"\"frame\":", "\"rssKb\":"}) {
-        const auto at = s.find(key);
-        if (at != std::string::npos)
-            s.erase(at, s.find(',', at) - at);
-    }
-    return s;
-}
-
 std::string withoutMemory(const std::string& line)
 {
     std::string s = line;
@@ -139,7 +127,7 @@ TEST_F(Gamepad, AScriptedPadPlaysTheWholeGameAndItsRecordingReplays)
     EXPECT_FALSE(*trace[Pause].flag("paused"));
     for (int f = Pause + 1; f < Frames; ++f) {
         EXPECT_TRUE(*trace[static_cast<std::size_t>(f)].flag("paused")) << "frame " << f;
-        EXPECT_EQ(heldState(trace[static_cast<std::size_t>(f)]), heldState(trace[Pause + 1])) << "frame " << f;
+        EXPECT_EQ(trace[static_cast<std::size_t>(f)].state(), trace[Pause + 1].state()) << "frame " << f;
     }
 
     // The recording replays to the same game, frame for frame.

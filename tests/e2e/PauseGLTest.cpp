@@ -21,19 +21,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* Xdotool = "/usr/bin/xdotool";
 
-// A frame's line without what changes while nothing in the game does: its number and the
-// process's memory.
-std::string stateOf(const TraceFrame& frame)
-{
-    std::string s = frame.line;
-    for (const std::string key : {"\"frame\":", "\"rssKb\":"}) {
-        const auto at = s.find(key);
-        if (at != std::string::npos)
-            s.erase(at, s.find(',', at) - at);
-    }
-    return s;
-}
-
 bool paused(const TraceFrame& frame) { return frame.flag("paused").value_or(false); }
 
 std::size_t firstWhere(const std::vector<TraceFrame>& frames, const std::function<bool(const TraceFrame&)>& is,
@@ -167,7 +154,7 @@ TEST_F(Pause, TenSecondsPausedMidGameMoveNothing)
     EXPECT_GT(frames[from].count("\"name\":\"ghost\""), 0);
     EXPECT_TRUE(invincible(frames[from]));
     for (std::size_t i = from; i < to; ++i)
-        ASSERT_EQ(stateOf(frames[i]), stateOf(frames[from])) << "frame " << i << " moved while paused";
+        ASSERT_EQ(frames[i].state(), frames[from].state()) << "frame " << i << " moved while paused";
 
     // P goes on from the same game time, and the invincibility lasts its three seconds of it.
     const double timeAtPause = frames[from].number("time").value();

@@ -66,4 +66,15 @@ std::vector<TraceFrame> readTrace(const std::string& path)
     return frames;
 }
 
+std::string TraceFrame::state() const
+{
+    std::string s = line;
+    for (const std::string key : {"\"frame\":", "\"rssKb\":"}) {
+        const auto at = s.find(key);
+        if (at != std::string::npos)
+            s.erase(at, s.find(',', at) - at);
+    }
+    return s;
+}
+
 } // namespace testsupport

@@ -14,6 +14,9 @@ struct TraceFrame {
     std::optional<bool> flag(const std::string& key) const;
     std::vector<double> triple(const std::string& key) const; // empty when absent
     int count(const std::string& text) const;                 // occurrences of text in the line
+    // The line without what changes while nothing in the game does: its number and the
+    // process's memory.
+    std::string state() const;
 };
 
 std::vector<TraceFrame> readTrace(const std::string& path);
