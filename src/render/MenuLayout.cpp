@@ -1,5 +1,7 @@
 #include "render/MenuLayout.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr unsigned Left = 60;
@@ -7,6 +9,7 @@ constexpr int ItemSize = 18;
 constexpr int ItemStep = 24;
 constexpr int TextSize = 14;
 constexpr int TextStep = 19;
+constexpr int Bottom = 40; // above the footer
 
 unsigned centred(std::size_t characters, int size)
 {
@@ -24,10 +27,44 @@ MenuPlan planMenu(const MenuView& view)
     // The game goes on being drawn behind, darkened so the text reads over any part of it.
     plan.boxes.push_back({{0.0f, 0.0f}, {800.0f, 600.0f}, {0.0f, 0.0f, 0.0f, 0.75f}});
     plan.texts.push_back({view.title, centred(view.title.size(), 40), 520, 40});
+    const std::vector<MenuLine>& lines = view.lines;
+    const auto stepOf = [](const MenuLine& line) { return line.bright ? ItemStep : TextStep; };
+    // The notes after the last item always show; the items scroll, when they are more than the
+    // screen holds, to keep the selected one and two below it in view.
+    std::size_t tail = lines.size();
+    while (tail > 0 && !lines[tail - 1].selectable)
+        --tail;
+    int notesHeight = 0;
+    for (std::size_t i = tail; i < lines.size(); ++i)
+        notesHeight += stepOf(lines[i]);
+    const int room = 480 - Bottom - notesHeight;
+    std::size_t selected = 0;
+    for (std::size_t i = 0; i < tail; ++i)
+        if (lines[i].selected)
+            selected = i;
+    const auto height = [&](std::size_t from, std::size_t to) { // lines [from, to)
+        int h = 0;
+        for (std::size_t i = from; i < to; ++i)
+            h += stepOf(lines[i]);
+        return h;
+    };
+    std::size_t first = 0;
+    while (first < selected && height(first, std::min(selected + 3, tail)) > room)
+        ++first;
+    std::size_t end = first;
+    while (end < tail && height(first, end + 1) <= room)
+        ++end;
     int y = 480;
-    for (const MenuLine& line : view.lines) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const MenuLine& line = lines[i];
+        if (i < first || (i >= end && i < tail)) {
+            // Out of view: its row stays, empty, so the rows still count the items.
+            if (line.selectable)
+                plan.itemRows.push_back({{-1.0f, -1.0f}, {-1.0f, -1.0f}, {0.0f, 0.0f, 0.0f, 0.0f}});
+            continue;
+        }
         const int size = line.bright ? ItemSize : TextSize;
-        const int step = line.bright ? ItemStep : TextStep;
+        const int step = stepOf(line);
         y -= step;
         if (line.selectable) {
             MenuBox row{{float(Left - 10), float(y - 3)}, {float(800 - Left + 10), float(y + size + 3)},

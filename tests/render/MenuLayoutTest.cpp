@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 namespace {
 
 MenuView threeItemsAndANote()
@@ -61,6 +64,34 @@ TEST(MenuLayout, SolidQuadsSampleTheMiddleOfTheSolidBlock)
     for (const vec2 uv : quads.uvs) {
         EXPECT_EQ(int(uv.x * 16.0f), int(SolidGlyph) % 16);
         EXPECT_EQ(int(uv.y * 16.0f), int(SolidGlyph) / 16);
+    }
+}
+
+// More items than the screen holds: the selected one and the notes after the items stay in view,
+// every row keeps its item's index, and none is drawn over the footer or off the screen.
+TEST(MenuLayout, ManyItemsScrollToKeepTheSelectedOneInView)
+{
+    for (const int chosen : {0, 12, 29}) {
+        MenuView view;
+        view.open = true;
+        view.title = "Options";
+        view.footer = "keys";
+        for (int i = 0; i < 30; ++i)
+            view.lines.push_back({"item " + std::to_string(i), true, i == chosen});
+        view.lines.push_back({"the note after the items", false, false, false});
+        const MenuPlan plan = planMenu(view);
+        ASSERT_EQ(plan.itemRows.size(), 30u) << chosen;
+        const MenuBox& row = plan.itemRows[std::size_t(chosen)];
+        EXPECT_EQ(menuItemAt(plan, (row.low + row.high) * 0.5f), chosen);
+        const auto drawn = [&](const std::string& text) {
+            return std::find_if(plan.texts.begin(), plan.texts.end(), [&](const HudText& t) { return t.text == text; });
+        };
+        ASSERT_NE(drawn("item " + std::to_string(chosen)), plan.texts.end()) << chosen;
+        ASSERT_NE(drawn("the note after the items"), plan.texts.end()) << chosen;
+        for (const HudText& text : plan.texts)
+            if (text.text != "keys")
+                EXPECT_GE(text.y, 40) << text.text << " sinks into the footer";
+        EXPECT_EQ(drawn("item 0") != plan.texts.end(), chosen != 29) << "the first item scrolled away only when the last is chosen";
     }
 }
 
