@@ -108,9 +108,10 @@ TEST(Stall, AStoppedGameGoesOnAsIfTheStallWereOneLongestFrame)
         SCOPED_TRACE("frame " + std::to_string(i));
         const double step = trace[i].number("time").value() - trace[i - 1].number("time").value();
         longestStep = std::max(longestStep, step);
-        // The clock runs on from the game's last step for at most the longest frame (a little
-        // more for the trace's rounding).
-        EXPECT_LE(step, LongestFrameSeconds * Scale + 0.001);
+        // The clock runs on from the game's last step for at most the longest frame, plus the
+        // real moment between the frame's mark and its trace line (under AddressSanitizer a few
+        // tenths of a millisecond, five times that in game time); the old stall was seconds.
+        EXPECT_LE(step, LongestFrameSeconds * Scale + 0.01);
         EXPECT_LE(trace[i].number("elapsedSeconds").value() - trace[i - 1].number("elapsedSeconds").value(),
                   std::ceil(LongestFrameSeconds * Scale));
         if (trace[i].number("game") != trace[i - 1].number("game"))
