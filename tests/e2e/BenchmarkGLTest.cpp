@@ -3,6 +3,7 @@
 #include "app/BenchmarkJsonFixture.h"
 #include "support/GameDir.h"
 #include "support/Process.h"
+#include "support/SanitizerBuild.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +85,8 @@ TEST_P(BenchmarkRun, PrintsOneCompleteReport)
 // names the frame each landed in, and the game plays on with every ghost back in the world.
 TEST_F(BenchmarkRun, MeasuresTheBurstResetAndSpawnFrames)
 {
+    if (SanitizerBuild)
+        GTEST_SKIP() << "frame times are the ordinary build's; the benchmark's walk runs in PrintsOneCompleteReport";
     GameDir dir(smallWindowSettings(160, 96));
     const auto r = runGame(dir, {"--benchmark", "--frames", "100"});
     ASSERT_FALSE(r.timedOut) << r.output;

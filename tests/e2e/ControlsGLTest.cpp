@@ -3,6 +3,7 @@
 // what each one changed.
 #include "support/GameDir.h"
 #include "support/Png.h"
+#include "support/SanitizerBuild.h"
 #include "support/Trace.h"
 
 #include <gtest/gtest.h>
@@ -100,7 +101,10 @@ TEST_F(Controls, EachMovementKeyMovesThePlayerItsWay)
 // stood inside when it opened (there the window system sends no cursor event of its own first).
 TEST_F(Controls, AScriptedMouseMoveTurnsAlikeAtEveryWindowSize)
 {
-    for (const auto& [width, height] : {std::pair{320, 200}, std::pair{1280, 768}}) {
+    // A sanitizer build turns in the small window only: the large one costs it seconds of drawing.
+    const std::vector<std::pair<int, int>> sizes =
+        SanitizerBuild ? std::vector{std::pair{320, 200}} : std::vector{std::pair{320, 200}, std::pair{1280, 768}};
+    for (const auto& [width, height] : sizes) {
         SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
         GameDir dir(smallWindowSettings(width, height));
         dir.writeFile("input.txt", "2 mouse 100 0\n");

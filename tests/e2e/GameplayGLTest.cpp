@@ -1,6 +1,7 @@
 // Whole games played by the real binary under Xvfb, replayed with fixed frame times so the
 // outcome is the same at any machine speed.
 #include "support/GameDir.h"
+#include "support/SanitizerBuild.h"
 #include "support/Trace.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,8 @@ protected:
 
 TEST_F(Gameplay, HoldingWWalksForwardOnTheGround)
 {
+    if (SanitizerBuild)
+        GTEST_SKIP() << "the walk's code runs under the sanitizer in Controls.EachMovementKeyMovesThePlayerItsWay";
     const auto r = play({"--frames", "90", "--fixed-dt", "0.033"}, "20 down W\n80 up W\n");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const auto frames = trace();
@@ -61,6 +64,8 @@ TEST_F(Gameplay, HoldingWWalksForwardOnTheGround)
 
 TEST_F(Gameplay, EachLandedJumpPrintsJumpingOnce)
 {
+    if (SanitizerBuild)
+        GTEST_SKIP() << "jumps run under the sanitizer in the replay's script and the pad's game";
     // Space held for many frames starts one jump; a second press after landing starts another.
     const auto r = play({"--frames", "200", "--fixed-dt", "0.033"},
                         "20 down SPACE\n40 up SPACE\n120 down SPACE\n122 up SPACE\n");

@@ -3,6 +3,7 @@
 #include "support/GameDir.h"
 #include "support/Png.h"
 #include "support/Process.h"
+#include "support/SanitizerBuild.h"
 #include "support/Trace.h"
 
 #include <gtest/gtest.h>
@@ -135,6 +136,8 @@ TEST_F(PlayerSettings, KeysAndMouseFollowTheInputSection)
 // lightens it. Turning vsync off changes nothing a screenshot can see.
 TEST_F(PlayerSettings, BrightnessScalesThePictureAndOneKeepsItExactly)
 {
+    if (SanitizerBuild)
+        GTEST_SKIP() << "a picture comparison: the ordinary build's (brightness is one factor of the composite every game draws)";
     const auto meanOf = [](const Image& image) {
         double sum = 0.0;
         for (unsigned char c : image.rgb)
@@ -185,6 +188,8 @@ TEST_F(PlayerSettings, AntialiasingSoftensTheEdgesAndZeroKeepsThePicture)
             *output = r.output;
         return shot();
     };
+    // The full bloom's soft glow: the chain's small copies add steps of their own at this size.
+    dir.writeFile("assets/settings.ini", "[window]\nwidth = 320\nheight = 200\n" + FullQuality);
     const Image plain = picture("");
     const Image off = picture("[window]\nantialiasing = 0\n");
     const Image four = picture("[window]\nantialiasing = 4\n");

@@ -145,7 +145,7 @@ TEST_F(Rendering, FullscreenPictureHasTheProportionsOfTheScreen)
     if (!ComparesPictures)
         GTEST_SKIP() << "pictures are compared in the ordinary build; Controls runs fullscreen";
     dir.writeFile("assets/settings.ini", "[window]\nwidth = 320\nheight = 200\ntitle = Murkhollow\n"
-                                         "fullscreen = true\n" + FullQuality + "[camera]\nfov = 60\n");
+                                         "fullscreen = true\n" + SteadyQuality + "[camera]\nfov = 60\n");
     const Image fullscreen = shoot("fullscreen", "", 4);
     ASSERT_TRUE(fullscreen.valid());
     ASSERT_NE(fullscreen.width * 200, fullscreen.height * 320) << "the screen has the settings' proportions";

@@ -3,6 +3,7 @@
 // settings, and as far as it goes when the recording game was killed.
 #include "support/GameDir.h"
 #include "support/GameDisplay.h"
+#include "support/SanitizerBuild.h"
 #include "support/Trace.h"
 
 #include <gtest/gtest.h>
@@ -64,17 +65,14 @@ const char* const BusyScript = "10 down W\n40 up W\n50 down SPACE\n50 up SPACE\n
 
 TEST_F(Replay, TheSameScriptGivesTheSameTraceOnABusyMachine)
 {
+    // Sameness is the ordinary build's; the sanitizer runs this script in the recorded game below.
+    if (SanitizerBuild)
+        GTEST_SKIP() << "sameness is checked in the ordinary build";
     dir.writeFile("input.txt", BusyScript);
-#if defined(__SANITIZE_ADDRESS__)
-    // Sameness is checked in the ordinary build; the sanitizer needs this game's code run once.
-    const bool compareTwoRuns = false;
-#else
-    const bool compareTwoRuns = true;
-#endif
     // Both cores kept busy by this process while the games run.
-    std::atomic<bool> busy{compareTwoRuns};
+    std::atomic<bool> busy{true};
     std::vector<std::thread> load;
-    for (int i = 0; i < 2 && compareTwoRuns; ++i)
+    for (int i = 0; i < 2; ++i)
         load.emplace_back([&] {
             volatile unsigned long x = 0;
             while (busy.load(std::memory_order_relaxed))
@@ -82,8 +80,6 @@ TEST_F(Replay, TheSameScriptGivesTheSameTraceOnABusyMachine)
         });
     std::vector<std::string> traces;
     for (const char* name : {"first.jsonl", "second.jsonl"}) {
-        if (!compareTwoRuns && !traces.empty())
-            break;
         const auto r = runGame(dir, {"--frames", "220", "--fixed-dt", "0.05", "--time-scale", "40", "--input", "input.txt",
                                      "--trace", name},
                                {}, 600.0);
@@ -95,9 +91,7 @@ TEST_F(Replay, TheSameScriptGivesTheSameTraceOnABusyMachine)
     for (auto& t : load)
         t.join();
     EXPECT_FALSE(traces[0].empty());
-    if (compareTwoRuns) {
-        EXPECT_TRUE(traces[0] == traces[1]) << "the two runs went different ways";
-    }
+    EXPECT_TRUE(traces[0] == traces[1]) << "the two runs went different ways";
 }
 
 TEST_F(Replay, ARecordedGameReplaysToTheSameTraceUnderOtherSettings)

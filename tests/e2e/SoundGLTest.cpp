@@ -1,6 +1,7 @@
 // The real binary plays its music through a real OpenAL Soft device: the wave-file backend
 // records everything it mixes, in real time.
 #include "support/GameDir.h"
+#include "support/SanitizerBuild.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,8 @@ TEST(Sound, BackgroundMusicIsHeardWhileTheGameRuns)
 // the loudness, and mute silences it. Effects are off in every run so only the music is heard.
 TEST(Sound, MusicVolumeAndMuteScaleWhatIsHeard)
 {
+    if (SanitizerBuild)
+        GTEST_SKIP() << "loudness is the ordinary build's; the gains run in the audio tests";
     if (!std::getenv("DISPLAY"))
         GTEST_SKIP() << "needs an X display (scripts/test starts Xvfb)";
     const auto record = [](const std::string& audio) {

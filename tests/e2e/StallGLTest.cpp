@@ -5,6 +5,7 @@
 #include "app/FrameTimer.h"
 #include "support/GameDir.h"
 #include "support/GameDisplay.h"
+#include "support/SanitizerBuild.h"
 #include "support/Trace.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +68,8 @@ bool awaitTrace(const fs::path& path, Ready ready)
 
 TEST(Stall, AStoppedGameGoesOnAsIfTheStallWereOneLongestFrame)
 {
+    if (SanitizerBuild)
+        GTEST_SKIP() << "timing is the ordinary build's; the clock's stall runs in the core tests";
     if (!std::getenv("DISPLAY"))
         GTEST_SKIP() << "needs an X display (scripts/test starts Xvfb)";
     constexpr double Scale = 5.0; // a ghost every two seconds of real time

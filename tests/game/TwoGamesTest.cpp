@@ -14,7 +14,6 @@
 
 #include <cstdlib>
 #include <functional>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -75,6 +74,19 @@ void scriptedEvents(Game& game, Camera& camera, int frame, PlayerCommand& comman
     }
 }
 
+// The line without the process's memory figure, which two games in one process share. (A plain
+// search: a regular expression per line was most of this test's time under the sanitizers.)
+std::string withoutMemory(std::string line)
+{
+    const std::string key = ",\"rssKb\":";
+    const std::size_t at = line.find(key);
+    if (at == std::string::npos)
+        return line;
+    const std::size_t end = line.find_first_not_of("0123456789", at + key.size());
+    line.erase(at, (end == std::string::npos ? line.size() : end) - at);
+    return line;
+}
+
 // One whole game on the calling thread; its trace without the process's memory figure.
 std::vector<std::string> playScript()
 {
@@ -84,14 +96,13 @@ std::vector<std::string> playScript()
     Camera camera(45.0, 1280.0 / 768.0, 0.1, 1000.0, false);
     Game game(GameSetup{.world = world, .clock = clock, .camera = camera, .rules = scriptRules()});
     game.start();
-    const std::regex memory(",\"rssKb\":[0-9]+");
     std::vector<std::string> trace;
     trace.reserve(Frames);
     for (int frame = 0; frame < Frames; ++frame) {
         PlayerCommand command;
         scriptedEvents(game, camera, frame, command);
         game.step(command, static_cast<float>(FrameSeconds), 1);
-        trace.push_back(std::regex_replace(traceLine(frame, clock.nowSeconds(), game, camera), memory, ""));
+        trace.push_back(withoutMemory(traceLine(frame, clock.nowSeconds(), game, camera)));
         clock.advanceFrame();
     }
     return trace;

@@ -45,11 +45,12 @@ void GameDir::writeFile(const std::string& relative, const std::string& content)
 }
 
 const std::string FullQuality = "dynamic_resolution = off\nbloom_quality = full\n";
+const std::string SteadyQuality = "dynamic_resolution = off\nbloom_quality = chain\n";
 
 std::string smallWindowSettings(int width, int height)
 {
     return "[window]\nwidth = " + std::to_string(width) + "\nheight = " + std::to_string(height)
-        + "\ntitle = Murkhollow\nfullscreen = false\n" + FullQuality + "[camera]\nfov = 60\n";
+        + "\ntitle = Murkhollow\nfullscreen = false\n" + SteadyQuality + "[camera]\nfov = 60\n";
 }
 
 std::map<std::string, std::string> softwareGlEnv()

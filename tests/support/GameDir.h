@@ -31,7 +31,12 @@ private:
 // machine's speed makes pictures no test can compare.
 extern const std::string FullQuality;
 
-// Settings for a small windowed game, at full quality.
+// [window] lines that draw the same picture on every run and driver at the least cost: the whole
+// scale with the chain bloom, which software GL plays with. The full bloom doubles the cost of a
+// small window's frame under software GL; a test of its picture asks for FullQuality.
+extern const std::string SteadyQuality;
+
+// Settings for a small windowed game, at steady quality.
 std::string smallWindowSettings(int width = 320, int height = 200);
 
 // Environment that selects software OpenGL and keeps Mesa's cache in the build tree; the

@@ -1,5 +1,6 @@
 #include "Models.h"
 
+#include "Angles.h"
 #include "Rng.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -11,7 +12,6 @@
 namespace assetgen {
 namespace {
 
-constexpr float kTau = 6.28318531f;
 
 glm::vec3 around(float radius, float angle, float y)
 {

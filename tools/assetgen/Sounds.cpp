@@ -1,5 +1,6 @@
 #include "Sounds.h"
 
+#include "Angles.h"
 #include "Generators.h"
 #include "Mp3Encoder.h"
 
@@ -13,7 +14,6 @@
 namespace assetgen {
 namespace {
 
-constexpr float kTau = 6.28318531f;
 constexpr double kLoopSeconds = 64.0;
 
 // On the loop every steady frequency is a whole number of cycles per loop, so drones meet

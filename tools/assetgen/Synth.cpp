@@ -7,7 +7,7 @@
 namespace assetgen {
 namespace {
 
-constexpr double kTau = 6.283185307179586;
+constexpr double kTauExact = 6.283185307179586;
 
 } // namespace
 
@@ -75,8 +75,8 @@ void addTone(Track& track, double start, double seconds, const Tone& tone)
                 if (p.decay != 0.0f) a *= std::exp(-p.decay * t);
                 sum += a * std::sin(phases[k]);
             }
-            phases[k] += kTau * pf / kSampleRate;
-            if (phases[k] > kTau) phases[k] -= kTau;
+            phases[k] += kTauExact * pf / kSampleRate;
+            if (phases[k] > kTauExact) phases[k] -= kTauExact;
         }
         track.addPanned(first + i, static_cast<float>(sum) * env, tone.pan);
     }
@@ -105,7 +105,7 @@ std::function<float(float)> glide(float from, float to, float seconds, float vib
     return [=](float t) {
         const float x = std::min(t / seconds, 1.0f);
         const float f = from * std::pow(to / from, x);
-        return f * (1.0f + vibratoDepth * std::sin(static_cast<float>(kTau) * vibratoHz * t));
+        return f * (1.0f + vibratoDepth * std::sin(static_cast<float>(kTauExact) * vibratoHz * t));
     };
 }
 

@@ -1,7 +1,9 @@
 #include "Textures.h"
 
+#include "Angles.h"
 #include "Models.h"
 #include "Noise.h"
+#include "Paint.h"
 #include "Rng.h"
 
 #include <algorithm>
@@ -11,14 +13,6 @@
 namespace assetgen {
 namespace {
 
-constexpr float kPi = 3.14159265f;
-constexpr float kTau = 6.28318531f;
-
-float smoothstep(float e0, float e1, float x)
-{
-    const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
-    return t * t * (3.0f - 2.0f * t);
-}
 
 glm::vec4 rgb(float r, float g, float b) { return {r, g, b, 1.0f}; }
 
